@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// An INI ("profile") file: [Section] lines and Key=Value lines, UTF-8 on disk.
+// Section and key names are case-insensitive. Every read and every write goes to the file;
+// nothing is cached. A write creates the file and the section when missing and replaces the
+// file atomically. A write that cannot be carried out is lost silently, as profile files do.
+class ProfileFile {
+public:
+    explicit ProfileFile(QString path);
+
+    const QString& path() const { return path_; }
+
+    QString readString(const QString& section, const QString& key,
+                       const QString& defaultValue = {}) const;
+    // Leading digits with an optional sign; anything else gives the default.
+    int readInteger(const QString& section, const QString& key, int defaultValue) const;
+    // An integer as above; non-zero is true.
+    bool readBool(const QString& section, const QString& key, bool defaultValue) const;
+
+    void writeString(const QString& section, const QString& key, const QString& value);
+    void writeInteger(const QString& section, const QString& key, int value);
+    void writeBool(const QString& section, const QString& key, bool value);
+
+    bool valueExists(const QString& section, const QString& key) const;
+    void deleteKey(const QString& section, const QString& key);
+    QStringList sectionKeys(const QString& section) const;
+
+private:
+    QString path_;
+};

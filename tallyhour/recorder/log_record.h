@@ -1,0 +1,26 @@
+#pragma once
+
+#include "table.h"
+
+// Fields of a log record, in file and column order.
+enum LogField : int {
+    FieldStart,
+    FieldEnd,
+    FieldTotalTime,
+    FieldPauses,
+    FieldUsername,
+    FieldComment,
+    FieldWork,
+    FieldModified,
+    FieldAuto,
+    FieldDays,
+    FieldBreak,
+    FieldProject,
+    FieldWorkTime,
+    FieldHoliday,
+    FieldVacation,
+    LogFieldCount
+};
+
+// The fifteen columns of the main record table and of every log database file.
+std::vector<Column> logRecordColumns();
