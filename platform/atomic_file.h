@@ -3,8 +3,30 @@
 #include <QByteArray>
 #include <QString>
 
+#include <sys/types.h>
+
 // Replaces a file so that a crash at any moment leaves either the old or the new file whole:
 // the bytes go to a temporary file in the same folder, are flushed to disk, and the temporary
 // file is renamed over the target. Throws InOutError when any step fails; the target is then
-// unchanged and no temporary file is left behind.
+// unchanged and no temporary file is left behind. The new file keeps the permissions of the one
+// it replaces. A symbolic link at the path is replaced, not followed. Flushing the folder after
+// the rename is best effort: the new file is in place by then.
 void writeFileAtomically(const QString& path, const QByteArray& bytes);
+
+// The file-system calls of an atomic write, one per step, with the POSIX meaning: -1 and errno on
+// failure. Tests override a step to make it fail; the program uses the defaults.
+class AtomicWriteSteps {
+public:
+    virtual ~AtomicWriteSteps() = default;
+    // Creates the file, failing with EEXIST when it exists; returns its descriptor.
+    virtual int createExclusive(const QByteArray& path, mode_t mode);
+    virtual int setMode(int fd, mode_t mode);
+    virtual ssize_t write(int fd, const char* data, size_t size);
+    virtual int syncFile(int fd);
+    virtual int close(int fd);
+    virtual int rename(const QByteArray& from, const QByteArray& to);
+    virtual int syncFolder(const QByteArray& folder);
+    virtual int remove(const QByteArray& path);
+};
+
+void writeFileAtomically(const QString& path, const QByteArray& bytes, AtomicWriteSteps& steps);

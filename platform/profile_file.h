@@ -6,7 +6,11 @@
 // An INI ("profile") file: [Section] lines and Key=Value lines, UTF-8 on disk.
 // Section and key names are case-insensitive. Every read and every write goes to the file;
 // nothing is cached. A write creates the file and the section when missing and replaces the
-// file atomically. A write that cannot be carried out is lost silently, as profile files do.
+// file atomically, leaving its other lines as they were. A write that cannot be carried out is
+// lost silently, as profile files do; so is one whose names the file could not hold (a key with
+// "=" or a line break, a section with "]"). A value is everything after the key's first "=";
+// line breaks in a written value become blanks. Lines starting with ";" are comments. When a
+// section or a key appears twice, the first one counts.
 class ProfileFile {
 public:
     explicit ProfileFile(QString path);
@@ -15,7 +19,8 @@ public:
 
     QString readString(const QString& section, const QString& key,
                        const QString& defaultValue = {}) const;
-    // Leading digits with an optional sign; anything else gives the default.
+    // Decimal digits with an optional sign, blanks around them allowed; anything else (a word,
+    // "12abc", a number out of range) gives the default.
     int readInteger(const QString& section, const QString& key, int defaultValue) const;
     // An integer as above; non-zero is true.
     bool readBool(const QString& section, const QString& key, bool defaultValue) const;

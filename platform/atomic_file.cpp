@@ -1,0 +1,136 @@
+#include "atomic_file.h"
+
+#include "error.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+int AtomicWriteSteps::createExclusive(const QByteArray& path, mode_t mode) {
+    return ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+}
+
+int AtomicWriteSteps::setMode(int fd, mode_t mode) {
+    return ::fchmod(fd, mode);
+}
+
+ssize_t AtomicWriteSteps::write(int fd, const char* data, size_t size) {
+    return ::write(fd, data, size);
+}
+
+int AtomicWriteSteps::syncFile(int fd) {
+    return ::fsync(fd);
+}
+
+int AtomicWriteSteps::close(int fd) {
+    return ::close(fd);
+}
+
+int AtomicWriteSteps::rename(const QByteArray& from, const QByteArray& to) {
+    return ::rename(from.constData(), to.constData());
+}
+
+int AtomicWriteSteps::syncFolder(const QByteArray& folder) {
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        return -1;
+    }
+    const int result = ::fsync(fd);
+    const int savedErrno = errno;
+    ::close(fd);
+    errno = savedErrno;
+    return result;
+}
+
+int AtomicWriteSteps::remove(const QByteArray& path) {
+    return ::unlink(path.constData());
+}
+
+namespace {
+
+[[noreturn]] void fail(const char* what, const QString& path, int error) {
+    throw InOutError(QStringLiteral("%1 \"%2\": %3")
+                         .arg(QLatin1String(what), path, QString::fromLocal8Bit(strerror(error)))
+                         .toStdString());
+}
+
+QByteArray randomSuffix() {
+    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    QByteArray suffix(8, '\0');
+    for (char& c : suffix) {
+        c = kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters) - 1)];
+    }
+    return suffix;
+}
+
+} // namespace
+
+void writeFileAtomically(const QString& path, const QByteArray& bytes) {
+    AtomicWriteSteps steps;
+    writeFileAtomically(path, bytes, steps);
+}
+
+void writeFileAtomically(const QString& path, const QByteArray& bytes, AtomicWriteSteps& steps) {
+    const QFileInfo info(path);
+    const QByteArray target = QFile::encodeName(path);
+    const QByteArray folder = QFile::encodeName(info.absolutePath());
+    const QByteArray tempPrefix = folder + "/." + QFile::encodeName(info.fileName()) + '.';
+
+    struct stat existing {};
+    const bool keepMode = ::lstat(target.constData(), &existing) == 0 && S_ISREG(existing.st_mode);
+
+    QByteArray temp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        temp = tempPrefix + randomSuffix() + ".tmp";
+        fd = steps.createExclusive(temp, 0644);
+        if (fd < 0 && errno != EEXIST) {
+            break;
+        }
+    }
+    if (fd < 0) {
+        fail("Cannot create a temporary file beside", path, errno);
+    }
+
+    const auto abandon = [&](const char* what, int error) {
+        if (fd >= 0) {
+            steps.close(fd);
+        }
+        steps.remove(temp);
+        fail(what, path, error);
+    };
+    if (keepMode && steps.setMode(fd, existing.st_mode & 07777) != 0) {
+        abandon("Cannot keep the permissions of", errno);
+    }
+    const char* data = bytes.constData();
+    size_t left = size_t(bytes.size());
+    while (left > 0) {
+        const ssize_t written = steps.write(fd, data, left);
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            abandon("Cannot write", written < 0 ? errno : EIO);
+        }
+        data += written;
+        left -= size_t(written);
+    }
+    if (steps.syncFile(fd) != 0) {
+        abandon("Cannot flush", errno);
+    }
+    const int closed = steps.close(fd);
+    fd = -1;
+    if (closed != 0) {
+        abandon("Cannot write", errno);
+    }
+    if (steps.rename(temp, target) != 0) {
+        abandon("Cannot replace", errno);
+    }
+    steps.syncFolder(folder);
+}
