@@ -1,0 +1,63 @@
+#include "identity.h"
+#include "main_window.h"
+#include "message_box_prompts.h"
+#include "program_environment.h"
+#include "program_windows.h"
+#include "regional_format.h"
+#include "session_end.h"
+#include "splash_screen.h"
+#include "version_info.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QScreen>
+#include <QSessionManager>
+#include <QThread>
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    app.setQuitOnLastWindowClosed(false);
+
+    TSplashScreen splash;
+    splash.show();
+    app.processEvents();
+    QThread::msleep(1500);
+
+    SystemClock clock;
+    MessageBoxPrompts prompts;
+    const QString executable = currentExecutablePath();
+    ProgramEnvironment environment{clock,
+                                   prompts,
+                                   QFileInfo(executable).absolutePath() + QLatin1Char('/'),
+                                   RegionalFormat::fromEnvironment(),
+                                   executable,
+                                   currentUserName,
+                                   isAdministrator};
+
+    ProgramWindows windows;
+    try {
+        windows.create(environment);
+    } catch (const std::exception& error) {
+        splash.hide();
+        prompts.errorBox(QString::fromUtf8(error.what()));
+        return 1;
+    }
+    splash.hide();
+
+    Tmainfrm& mainfrm = *windows.mainfrm;
+    if (const QScreen* screen = mainfrm.screen()) {
+        mainfrm.move(screen->availableGeometry().center() - mainfrm.rect().center());
+    }
+    mainfrm.show();
+
+    // The desktop session may end by a signal or by the session manager; either way the running
+    // session is stored first, as early as the desktop tells us.
+    SessionEndSignals endSignals;
+    QObject::connect(&endSignals, &SessionEndSignals::sessionEnding, &mainfrm,
+                     [&mainfrm](int) { mainfrm.sessionEnding(); });
+    QObject::connect(
+        &app, &QGuiApplication::commitDataRequest, &mainfrm,
+        [&mainfrm](QSessionManager&) { mainfrm.sessionEnding(); }, Qt::DirectConnection);
+    return app.exec();
+}

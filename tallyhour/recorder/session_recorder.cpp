@@ -1,0 +1,245 @@
+#include "session_recorder.h"
+
+#include "error_text.h"
+#include "log_record.h"
+#include "prompts.h"
+
+namespace {
+const QString kNotAvailable = QStringLiteral("n/a");
+const QTime kDefaultDailyLimit(8, 0, 0);
+constexpr qint64 kSecondsPerDay = 24 * 60 * 60;
+} // namespace
+
+SessionRecorder::SessionRecorder(const Clock& clock, Settings& settings,
+                                 const MessageTable& messages, RecorderView& view, Prompts& prompts,
+                                 RecordSink sink, QString userName)
+    : clock_(clock), settings_(settings), messages_(messages), view_(view), prompts_(prompts),
+      sink_(std::move(sink)), userName_(std::move(userName)), texts_(settings.format()) {
+    f_.currentruntime = texts_.zeroTime();
+    f_.breakLabel = texts_.zeroTime();
+    f_.days = QStringLiteral("0");
+    f_.currenttime = kNotAvailable;
+    f_.endtime = f_.remainingtime = f_.overtime = kNotAvailable;
+}
+
+QString SessionRecorder::now() const {
+    return texts_.dateTime(clock_.now());
+}
+
+void SessionRecorder::setDefaults() {
+    f_.currentruntime = texts_.zeroTime();
+    f_.totaltime = texts_.zeroTime();
+    f_.pauseno = QStringLiteral("0");
+    if (f_.started.isEmpty()) {
+        f_.started = now();
+    }
+    if (f_.restart.isEmpty()) {
+        f_.restart = now();
+    }
+    sessionOpen_ = true;
+}
+
+void SessionRecorder::setLimitLabels() {
+    f_.timestatus = kNotAvailable;
+    if (settings_.integer(QStringLiteral("ReminderMode"), 0) != 0) {
+        const QTime limit = settings_.time(QStringLiteral("DailyLimit"), kDefaultDailyLimit);
+        f_.endtime = texts_.dateTime(
+            texts_.toDateTime(f_.started).addSecs(limit.msecsSinceStartOfDay() / 1000));
+        dailyLimitSeconds_ = limit.msecsSinceStartOfDay() / 1000;
+    } else {
+        f_.endtime = f_.remainingtime = f_.overtime = kNotAvailable;
+    }
+}
+
+void SessionRecorder::loadDailyLimit() {
+    if (settings_.integer(QStringLiteral("ReminderMode"), 0) != 0) {
+        dailyLimitSeconds_ = settings_.time(QStringLiteral("DailyLimit"), kDefaultDailyLimit)
+                                 .msecsSinceStartOfDay() /
+                             1000;
+    }
+}
+
+void SessionRecorder::setBreakLabel() {
+    f_.breakLabel = texts_.zeroTime();
+}
+
+void SessionRecorder::setWorkType() {
+    f_.workType = settings_.boolean(QStringLiteral("WorkType"), false);
+}
+
+void SessionRecorder::showError(const std::exception& error) {
+    prompts_.errorBox(errorBoxText(error));
+}
+
+void SessionRecorder::tick() {
+    try {
+        tickSteps();
+    } catch (const std::exception& error) {
+        tickRunning_ = false;
+        state_ = CounterState::Stopped;
+        pause();
+        showError(error);
+    }
+}
+
+void SessionRecorder::tickSteps() {
+    const QDateTime current = clock_.now();
+    const QDateTime restart = texts_.toDateTime(f_.restart);
+    const qint64 counted = texts_.toSeconds(f_.totaltime);
+    const qint64 run = restart.msecsTo(current) / 1000;
+    f_.currentruntime = texts_.duration(counted + run);
+    trayHint_ = QStringLiteral("Tallyhour - ") + f_.currentruntime;
+    f_.currenttime = texts_.dateTime(current);
+    f_.days = QString::number((counted + run) / kSecondsPerDay);
+
+    if (settings_.integer(QStringLiteral("ReminderMode"), 0) == 0) {
+        return;
+    }
+    const qint64 t = texts_.toSeconds(f_.currentruntime);
+    const qint64 limit = dailyLimitSeconds_;
+    if (t < limit) {
+        f_.remainingtime = texts_.duration(limit - t);
+        f_.overtime = kNotAvailable;
+        f_.timestatus = QStringLiteral("NOK");
+        return;
+    }
+    f_.overtime = texts_.duration(t - limit);
+    f_.remainingtime = kNotAvailable;
+    f_.timestatus = QStringLiteral("OK");
+    if (t > limit && !limitNoticeGiven_) {
+        limitNoticeGiven_ = true;
+        if (settings_.integer(QStringLiteral("ReminderMode"), 0) == 1) {
+            view_.showLimitWindow();
+        } else {
+            view_.showBalloon(QStringLiteral("Tallyhour"), messages_.line(3));
+        }
+        limitPassed_ = true;
+    }
+}
+
+void SessionRecorder::breakTick() {
+    try {
+        breakSteps();
+    } catch (const std::exception& error) {
+        breakRunning_ = false;
+        state_ = CounterState::Stopped;
+        pause();
+        showError(error);
+    }
+}
+
+void SessionRecorder::breakSteps() {
+    const QDateTime current = clock_.now();
+    const qint64 before = texts_.toSeconds(f_.breaktime);
+    const qint64 running = texts_.toDateTime(f_.paused).msecsTo(current) / 1000;
+    f_.breakLabel = texts_.duration(before + running);
+    f_.currenttime = texts_.dateTime(current);
+}
+
+void SessionRecorder::pause() {
+    state_ = CounterState::Paused;
+    tickRunning_ = false;
+    f_.paused = now();
+    f_.pauseno = QString::number(f_.pauseno.isEmpty() ? 1 : texts_.toInteger(f_.pauseno) + 1);
+    f_.totaltime = f_.currentruntime;
+    f_.stopped.clear();
+    if (f_.breaktime.isEmpty()) {
+        f_.breaktime = texts_.zeroTime();
+    }
+    breakRunning_ = true;
+}
+
+void SessionRecorder::restart() {
+    sessionOpen_ = true;
+    state_ = CounterState::Counting;
+    tickRunning_ = true;
+    const QString moment = now();
+    f_.restart = moment;
+    f_.totaltime = f_.currentruntime;
+    f_.paused.clear();
+    if (!f_.stopped.isEmpty()) {
+        f_.started = moment;
+    }
+    f_.stopped.clear();
+    breakRunning_ = false;
+    f_.breaktime = f_.breakLabel;
+
+    Table& records = sink_.records;
+    const int row = records.addRow();
+    records.setCell(FieldStart, row, moment);
+    if (sink_.fileExists()) {
+        sink_.save();
+    }
+    updateEndTime();
+}
+
+void SessionRecorder::stop() {
+    sessionOpen_ = false;
+    state_ = CounterState::Stopped;
+    tickRunning_ = false;
+    f_.stopped = now();
+    f_.totaltime = f_.currentruntime;
+
+    if (sink_.fileExists() && !f_.noSaving) {
+        Table& records = sink_.records;
+        const int row = records.addRow();
+        records.setCell(FieldStart, row, f_.started);
+        records.setCell(FieldEnd, row, f_.stopped);
+        records.setCell(FieldTotalTime, row, f_.totaltime);
+        records.setCell(FieldPauses, row, f_.pauseno);
+        records.setCell(FieldUsername, row, userName_);
+        records.setCell(FieldComment, row, f_.comment);
+        records.setChecked(FieldWork, row, f_.workType);
+        records.setChecked(FieldModified, row, f_.modified);
+        records.setChecked(FieldAuto, row, true);
+        records.setCell(FieldDays, row, f_.days);
+        records.setCell(FieldBreak, row, f_.breakLabel);
+        records.setCell(FieldWorkTime, row, f_.timestatus);
+        sink_.save();
+        settings_.setText(QStringLiteral("PreSave"), QString());
+    }
+
+    f_.restart.clear();
+    f_.paused.clear();
+    f_.currentruntime = texts_.zeroTime();
+    f_.totaltime = texts_.zeroTime();
+    f_.pauseno = QStringLiteral("0");
+    limitNoticeGiven_ = false;
+    limitPassed_ = false;
+    breakRunning_ = false;
+    f_.breaktime = texts_.zeroTime();
+    f_.breakLabel = texts_.zeroTime();
+    f_.modified = false;
+    f_.comment.clear();
+    settings_.setDate(QStringLiteral("LastDate"), clock_.now().date());
+}
+
+void SessionRecorder::updateEndTime() {
+    if (settings_.integer(QStringLiteral("ReminderMode"), 0) == 0 || f_.endtime == kNotAvailable) {
+        return;
+    }
+    const QTime limit = settings_.time(QStringLiteral("DailyLimit"), kDefaultDailyLimit);
+    QDateTime end = texts_.toDateTime(f_.started).addSecs(limit.msecsSinceStartOfDay() / 1000);
+    if (!f_.breaktime.isEmpty()) {
+        end = end.addSecs(texts_.toSeconds(f_.breaktime));
+    }
+    f_.endtime = texts_.dateTime(end);
+}
+
+void SessionRecorder::preSave() {
+    const QString key = QStringLiteral("PreSave");
+    const QString unfinished = settings_.text(key);
+    if (!unfinished.isEmpty()) {
+        if (prompts_.question(messages_.line(16))) {
+            f_.started = unfinished;
+            f_.restart = unfinished;
+            f_.modified = true;
+            updateEndTime();
+        } else {
+            settings_.setText(key, f_.restart);
+        }
+    }
+    if (settings_.text(key).isEmpty()) {
+        settings_.setText(key, f_.restart);
+    }
+}

@@ -1,0 +1,116 @@
+#pragma once
+
+#include "clock.h"
+#include "message_table.h"
+#include "session_texts.h"
+#include "settings.h"
+#include "table.h"
+
+#include <functional>
+
+class Prompts;
+
+// What the recorder asks of the window that shows it.
+class RecorderView {
+public:
+    virtual ~RecorderView() = default;
+    // The daily-limit message window, shown modally.
+    virtual void showLimitWindow() = 0;
+    virtual void showBalloon(const QString& title, const QString& text) = 0;
+};
+
+// Where the session's records go: the main record table and the current log database file.
+struct RecordSink {
+    Table& records;
+    std::function<bool()> fileExists;
+    // Scrambled save of the main record table to the current log database file.
+    std::function<void()> save;
+};
+
+enum class CounterState { Counting, Paused, Stopped };
+
+// The texts of the running session, as the main window shows them. They are the state: every
+// computation reads them back, so editing a text changes the session.
+struct SessionFields {
+    QString started, restart, paused, stopped, totaltime, pauseno, breaktime;
+    QString breakLabel, currentruntime, days, currenttime;
+    QString endtime, remainingtime, overtime, timestatus;
+    QString comment;
+    bool modified = false;
+    bool workType = false;
+    bool noSaving = false;
+};
+
+// Counts the working time of the session second by second against the daily limit and turns
+// it into a log record at Stop.
+class SessionRecorder {
+public:
+    SessionRecorder(const Clock& clock, Settings& settings, const MessageTable& messages,
+                    RecorderView& view, Prompts& prompts, RecordSink sink, QString userName);
+
+    SessionFields& fields() { return f_; }
+    const SessionFields& fields() const { return f_; }
+    CounterState state() const { return state_; }
+    bool sessionOpen() const { return sessionOpen_; }
+    bool limitPassed() const { return limitPassed_; }
+    bool tickRunning() const { return tickRunning_; }
+    bool breakClockRunning() const { return breakRunning_; }
+    bool pauseEnabled() const { return state_ == CounterState::Counting; }
+    bool restartEnabled() const { return state_ != CounterState::Counting; }
+    bool stopEnabled() const { return state_ != CounterState::Stopped; }
+    const QString& trayHint() const { return trayHint_; }
+
+    // The user whose name goes into the records.
+    void setUserName(QString name) { userName_ = std::move(name); }
+
+    // Steps of window creation: the session counts from the moment the window is created.
+    void setDefaults();
+    void setLimitLabels();
+    void setBreakLabel();
+    void setWorkType();
+    // Loads the daily limit value from the settings when the limit display is on.
+    void loadDailyLimit();
+    // The start sequence turns the tick on.
+    void startTicking() { tickRunning_ = true; }
+
+    // Timer ticks; each runs under its own error guard.
+    void tick();
+    void breakTick();
+
+    void pause();
+    void restart();
+    void stop();
+
+    // Expected end of work from the session start, the limit and the breaks so far.
+    void updateEndTime();
+    // The unfinished-session recovery: a run that ended without Stop left the start of its
+    // session in "PreSave"; the user may continue that session.
+    void preSave();
+    // The settings window re-arms the notice.
+    void rearmLimitNotice() { limitNoticeGiven_ = false; }
+
+private:
+    void tickSteps();
+    void breakSteps();
+    void showError(const std::exception& error);
+    QString now() const;
+
+    const Clock& clock_;
+    Settings& settings_;
+    const MessageTable& messages_;
+    RecorderView& view_;
+    Prompts& prompts_;
+    RecordSink sink_;
+    QString userName_;
+    SessionTexts texts_;
+
+    SessionFields f_;
+    CounterState state_ = CounterState::Counting;
+    bool sessionOpen_ = true;
+    bool tickRunning_ = false;
+    bool breakRunning_ = false;
+    bool limitNoticeGiven_ = false;
+    bool limitPassed_ = false;
+    qint64 dailyLimitSeconds_ = 0;
+    QString trayHint_ = QStringLiteral("Tallyhour");
+};

@@ -1,0 +1,41 @@
+#include "program_windows.h"
+
+#include "main_window.h"
+#include "mesfrm.h"
+
+namespace {
+std::unique_ptr<QDialog> captionWindow(const char* name, const char* caption) {
+    auto window = std::make_unique<QDialog>();
+    window->setObjectName(QString::fromLatin1(name));
+    window->setWindowTitle(QString::fromUtf8(caption));
+    return window;
+}
+} // namespace
+
+ProgramWindows::ProgramWindows() = default;
+ProgramWindows::~ProgramWindows() = default;
+
+void ProgramWindows::create(ProgramEnvironment& environment) {
+    mainfrm = std::make_unique<Tmainfrm>(environment, *this);
+    dbfrm = captionWindow("dbfrm", "Database");
+    settingsfrm = captionWindow("settingsfrm", "Settings");
+    aboutfrm = captionWindow("aboutfrm", "About");
+    lastrecordfrm = captionWindow("lastrecordfrm", "Record Details");
+    mesfrm = std::make_unique<Tmesfrm>();
+    reportfrm = captionWindow("reportfrm", "Report Form");
+    editfrm = captionWindow("editfrm", "Edit Data");
+    reminderfrm = captionWindow("reminderfrm", "Reminder Form");
+    remfrm = captionWindow("remfrm", "Reminder Details");
+    remmesfrm = captionWindow("remmesfrm", "Reminder Message  - Tallyhour");
+    appfrm = captionWindow("appfrm", "Tracking of running applications");
+    newappfrm = captionWindow("newappfrm", "New application found");
+    holidayfrm = captionWindow("holidayfrm", "Add Holiday - Vacation");
+    stopperfrm = captionWindow("stopperfrm", "Stop Watch");
+}
+
+std::vector<QWidget*> ProgramWindows::all() const {
+    return {mainfrm.get(),       dbfrm.get(),      settingsfrm.get(), aboutfrm.get(),
+            lastrecordfrm.get(), mesfrm.get(),     reportfrm.get(),   editfrm.get(),
+            reminderfrm.get(),   remfrm.get(),     remmesfrm.get(),   appfrm.get(),
+            newappfrm.get(),     holidayfrm.get(), stopperfrm.get()};
+}
