@@ -1,0 +1,12 @@
+#pragma once
+
+#include "installer_ui.h"
+
+// The installer's windows for normal and passive runs.
+class WindowUi final : public InstallerUi {
+public:
+    NoticeAnswer showNotice(const NoticeContent& notice) override;
+    bool ask(const Question& question) override;
+    void showHelp(const QString& title, const QStringList& lines) override;
+    void openDocument(const QString& path) override;
+};
