@@ -1,6 +1,5 @@
 #include "log_database.h"
 
-#include "atomic_file.h"
 #include "error.h"
 #include "grid_text_file.h"
 #include "scrambler.h"
@@ -56,7 +55,7 @@ void LogDatabase::scrambledSave(const Table& table, const QString& path) {
     plain.write(gridText(table));
     QByteArray bytes = readWholeFile(plain.path());
     scramble(bytes);
-    writeFileAtomically(target, bytes);
+    writeFileAtomically(target, bytes, *steps_);
     settings_.setDbCrypt(target, true);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "atomic_file.h"
 #include "prompts.h"
 #include "settings.h"
 #include "table.h"
@@ -21,6 +22,11 @@ public:
     // programFolder: where the work files, "default.tly" and relative file names live.
     LogDatabase(Settings& settings, const QString& programFolder, Prompts& prompts,
                 MessageLine messageLine);
+    LogDatabase(const LogDatabase&) = delete;
+    LogDatabase& operator=(const LogDatabase&) = delete;
+
+    // The file-system steps of the atomic replace of a log file; tests make one of them fail.
+    void useAtomicWriteSteps(AtomicWriteSteps& steps) { steps_ = &steps; }
 
     // The program folder with a trailing "/".
     const QString& programFolder() const { return folder_; }
@@ -61,4 +67,6 @@ private:
     QString folder_;
     Prompts& prompts_;
     MessageLine messageLine_;
+    AtomicWriteSteps fileSystem_;
+    AtomicWriteSteps* steps_ = &fileSystem_;
 };

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "grid_text_file.h"
+#include "log_database.h"
+#include "log_record.h"
+#include "scrambler.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <string>
+#include <vector>
+
+// Answers questions from a script and records what was asked; any other box fails the test.
+class ScriptedPrompts : public Prompts {
+public:
+    std::deque<bool> answers;
+    std::vector<std::string> asked;
+
+    bool question(const QString& text) override {
+        asked.push_back(text.toStdString());
+        if (answers.empty()) {
+            ADD_FAILURE() << "unexpected question: " << text.toStdString();
+            return false;
+        }
+        const bool answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+    void notice(const QString& text) override {
+        ADD_FAILURE() << "unexpected notice: " << text.toStdString();
+    }
+    void errorBox(const QString& text) override {
+        ADD_FAILURE() << "unexpected error box: " << text.toStdString();
+    }
+};
+
+// A private program folder with its settings file and a log database on it.
+class LogDatabaseFixture : public testing::Test {
+protected:
+    QTemporaryDir dir_;
+    QString folder_ = dir_.filePath(QStringLiteral("program")) + u'/';
+    bool made_ = QDir().mkpath(folder_);
+    Settings settings_{folder_ + QStringLiteral("tallyhour.ini"),
+                       RegionalFormat(QStringLiteral("yyyy-MM-dd"), QStringLiteral("HH:mm:ss"))};
+    ScriptedPrompts prompts_;
+    LogDatabase db_{settings_, folder_, prompts_,
+                    [](int k) { return QStringLiteral("message line %1").arg(k); }};
+    Table table_{logRecordColumns()};
+
+    static Table logOf(const std::vector<QString>& starts) {
+        Table table(logRecordColumns());
+        for (const QString& start : starts) {
+            const int r = table.addRow();
+            table.setCell(FieldStart, r, start);
+            table.setCell(FieldUsername, r, QStringLiteral("alice"));
+            table.setCell(FieldComment, r, QStringLiteral("review, then\r\n\"fix\""));
+            table.setChecked(FieldWork, r, true);
+        }
+        return table;
+    }
+    static QByteArray plainLog(const std::vector<QString>& starts) {
+        return gridText(logOf(starts));
+    }
+    static QByteArray scrambledLog(const std::vector<QString>& starts) {
+        QByteArray bytes = plainLog(starts);
+        scramble(bytes);
+        return bytes;
+    }
+    static std::vector<std::string> startsOf(const Table& table) {
+        std::vector<std::string> starts;
+        for (int r = 0; r < table.rowCount(); ++r)
+            starts.push_back(table.cell(FieldStart, r).toStdString());
+        return starts;
+    }
+
+    static void writeFile(const QString& path, const QByteArray& bytes) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+        ASSERT_EQ(file.write(bytes), bytes.size());
+    }
+    static QByteArray readFile(const QString& path) {
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+        return file.readAll();
+    }
+    // Every entry of the program folder, hidden ones and dangling links included.
+    std::vector<std::string> folderEntries() const {
+        std::vector<std::string> names;
+        for (const QString& name : QDir(folder_).entryList(
+                 QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name))
+            names.push_back(name.toStdString());
+        return names;
+    }
+};

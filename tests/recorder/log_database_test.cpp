@@ -1,0 +1,181 @@
+#include "log_database_fixture.h"
+
+#include <cerrno>
+
+namespace {
+
+const std::vector<QString> kOld = {QStringLiteral("2024-03-04 08:00:00"),
+                                   QStringLiteral("2024-03-05 08:10:00")};
+const std::vector<QString> kNew = {QStringLiteral("2024-03-06 07:55:00")};
+const std::vector<std::string> kOldStarts = {"2024-03-04 08:00:00", "2024-03-05 08:10:00"};
+
+using LogDatabaseTest = LogDatabaseFixture;
+
+TEST_F(LogDatabaseTest, SavedLogIsScrambledFlaggedAndLoadsBack) {
+    const QString path = folder_ + QStringLiteral("work.tly");
+    db_.scrambledSave(logOf(kOld), path);
+
+    EXPECT_EQ(readFile(path), scrambledLog(kOld));
+    EXPECT_TRUE(settings_.dbCrypt(path));
+    db_.scrambledLoad(table_, path);
+    EXPECT_EQ(startsOf(table_), kOldStarts);
+    EXPECT_EQ(table_.cell(FieldComment, 1), QStringLiteral("review, then\r\n\"fix\""));
+    EXPECT_EQ(folderEntries(), (std::vector<std::string>{"tallyhour.ini", "work.tly"}));
+}
+
+TEST_F(LogDatabaseTest, UnflaggedFileLoadsPlain) {
+    const QString path = folder_ + QStringLiteral("plain.tly");
+    writeFile(path, plainLog(kOld));
+    db_.scrambledLoad(table_, path);
+    EXPECT_EQ(startsOf(table_), kOldStarts);
+}
+
+// A step of the atomic replace fails: the old log must stay whole and nothing may be left over.
+struct FailingStep {
+    const char* name;
+    enum { Write, Sync, Close, Rename } step;
+};
+
+class FailingSteps : public AtomicWriteSteps {
+public:
+    explicit FailingSteps(FailingStep step) : step_(step) {}
+    ssize_t write(int fd, const char* data, size_t size) override {
+        // Half the bytes go out first, as on a disk that fills up.
+        if (step_.step == FailingStep::Write && size > 1)
+            return AtomicWriteSteps::write(fd, data, size / 2);
+        return fail(FailingStep::Write, ENOSPC) ? -1 : AtomicWriteSteps::write(fd, data, size);
+    }
+    int syncFile(int fd) override {
+        return fail(FailingStep::Sync, EIO) ? -1 : AtomicWriteSteps::syncFile(fd);
+    }
+    int close(int fd) override {
+        const int result = AtomicWriteSteps::close(fd);
+        return fail(FailingStep::Close, EIO) ? -1 : result;
+    }
+    int rename(const QByteArray& from, const QByteArray& to) override {
+        return fail(FailingStep::Rename, EXDEV) ? -1 : AtomicWriteSteps::rename(from, to);
+    }
+
+private:
+    bool fail(decltype(FailingStep::step) step, int error) const {
+        if (step_.step != step)
+            return false;
+        errno = error;
+        return true;
+    }
+    FailingStep step_;
+};
+
+class FailingSaveTest : public LogDatabaseFixture,
+                        public testing::WithParamInterface<FailingStep> {};
+
+TEST_P(FailingSaveTest, LeavesTheOldLogWhole) {
+    const QString path = folder_ + QStringLiteral("work.tly");
+    db_.scrambledSave(logOf(kOld), path);
+    FailingSteps steps(GetParam());
+    db_.useAtomicWriteSteps(steps);
+
+    EXPECT_THROW(db_.scrambledSave(logOf(kNew), path), InOutError);
+
+    EXPECT_EQ(readFile(path), scrambledLog(kOld));
+    EXPECT_EQ(folderEntries(), (std::vector<std::string>{"tallyhour.ini", "work.tly"}));
+    db_.scrambledLoad(table_, path);
+    EXPECT_EQ(startsOf(table_), kOldStarts);
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, FailingSaveTest,
+                         testing::Values(FailingStep{"Write", FailingStep::Write},
+                                         FailingStep{"Sync", FailingStep::Sync},
+                                         FailingStep{"Close", FailingStep::Close},
+                                         FailingStep{"Rename", FailingStep::Rename}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A file that does not load stays as it is on disk; the rows read before the fault stay.
+struct BadFile {
+    const char* name;
+    bool scrambled;
+};
+
+class BadFileTest : public LogDatabaseFixture, public testing::WithParamInterface<BadFile> {};
+
+TEST_P(BadFileTest, StaysUntouched) {
+    const QString path = folder_ + QStringLiteral("bad.tly");
+    QByteArray bytes = plainLog(kOld);
+    for (QChar ch : QStringLiteral("2024-03-07 09:00:00,,,,,,,,,,,,,,,extra\r\n"))
+        bytes.append(static_cast<char>(ch.unicode())).append('\0');
+    if (GetParam().scrambled)
+        scramble(bytes);
+    writeFile(path, bytes);
+    settings_.setDbCrypt(path, GetParam().scrambled);
+    table_ = logOf(kNew);
+
+    try {
+        db_.scrambledLoad(table_, path);
+        ADD_FAILURE() << "no GridError";
+    } catch (const GridError& e) {
+        EXPECT_STREQ(e.what(), "Cell out of bounds (15, 2)");
+    }
+
+    EXPECT_EQ(readFile(path), bytes);
+    EXPECT_EQ(startsOf(table_),
+              (std::vector<std::string>{kOldStarts[0], kOldStarts[1], "2024-03-07 09:00:00"}));
+    EXPECT_EQ(folderEntries(), (std::vector<std::string>{"bad.tly", "tallyhour.ini"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, BadFileTest,
+                         testing::Values(BadFile{"Plain", false}, BadFile{"Scrambled", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LogDatabaseTest, MissingFileKeepsTheRows) {
+    const QString path = folder_ + QStringLiteral("gone.tly");
+    settings_.setDbCrypt(path, true);
+    table_ = logOf(kOld);
+    EXPECT_THROW(db_.scrambledLoad(table_, path), InOutError);
+    EXPECT_EQ(startsOf(table_), kOldStarts);
+    EXPECT_EQ(folderEntries(), (std::vector<std::string>{"tallyhour.ini"}));
+}
+
+// A link planted where a work file goes must not redirect the write.
+struct PlantedLink {
+    const char* name;
+    const char* workFile;
+    bool save;
+};
+
+class PlantedLinkTest : public LogDatabaseFixture,
+                        public testing::WithParamInterface<PlantedLink> {};
+
+TEST_P(PlantedLinkTest, IsReplacedNotFollowed) {
+    const QString victim = dir_.filePath(QStringLiteral("victim.txt"));
+    writeFile(victim, "precious");
+    ASSERT_TRUE(QFile::link(victim, folder_ + QString::fromLatin1(GetParam().workFile)));
+    const QString path = folder_ + QStringLiteral("work.tly");
+    writeFile(path, scrambledLog(kOld));
+    settings_.setDbCrypt(path, true);
+
+    if (GetParam().save)
+        db_.scrambledSave(logOf(kNew), path);
+    else
+        db_.scrambledLoad(table_, path);
+
+    EXPECT_EQ(readFile(victim), QByteArray("precious"));
+    EXPECT_EQ(folderEntries(), (std::vector<std::string>{"tallyhour.ini", "work.tly"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(WorkFiles, PlantedLinkTest,
+                         testing::Values(PlantedLink{"SaveTemp", "temp.tly", true},
+                                         PlantedLink{"LoadTemp", "database.temp", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Work files are deleted after each operation, so they can never hold a log.
+TEST_F(LogDatabaseTest, WorkFileNamesAreRefusedAsLogs) {
+    const QString saveWork = folder_ + QStringLiteral("temp.tly");
+    const QString loadWork = folder_ + QStringLiteral("database.temp");
+    writeFile(loadWork, plainLog(kOld));
+    EXPECT_THROW(db_.scrambledSave(logOf(kNew), saveWork), InOutError);
+    EXPECT_THROW(db_.scrambledLoad(table_, loadWork), InOutError);
+    EXPECT_EQ(readFile(loadWork), plainLog(kOld));
+    EXPECT_FALSE(QFile::exists(saveWork));
+}
+
+} // namespace

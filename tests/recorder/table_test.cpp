@@ -1,0 +1,67 @@
+#include "table.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Packed rows shift the offsets of every later cell when one cell changes length: compare a
+// row against a plain model after each edit.
+TEST(Table, EditsOfEveryLengthKeepTheOtherCells) {
+    Table table({{QStringLiteral("A"), ColumnKind::Text},
+                 {QStringLiteral("B"), ColumnKind::CheckBox},
+                 {QStringLiteral("C"), ColumnKind::LongText}});
+    table.addRow();
+    const int row = table.addRow();
+    std::vector<QString> model = {QString(), QStringLiteral("False"), QString()};
+
+    struct Edit {
+        int column;
+        QString text;
+        QString stored;
+    };
+    const std::array<Edit, 9> edits = {{
+        {0, QStringLiteral("first"), QStringLiteral("first")},
+        {2, QStringLiteral("line\r\nbreak"), QStringLiteral("line\r\nbreak")},
+        {1, QStringLiteral("1"), QStringLiteral("True")},
+        {0, QString(), QString()},
+        {1, QStringLiteral("TRUE"), QStringLiteral("True")},
+        {0, QStringLiteral("a much longer first cell"), QStringLiteral("a much longer first cell")},
+        {1, QStringLiteral("yes"), QStringLiteral("False")},
+        {2, QString(), QString()},
+        {1, QString(), QStringLiteral("False")},
+    }};
+    for (const Edit& edit : edits) {
+        table.setCell(edit.column, row, edit.text);
+        model[edit.column] = edit.stored;
+        for (int c = 0; c < 3; ++c)
+            EXPECT_EQ(table.cell(c, row).toStdString(), model[c].toStdString())
+                << "after setting column " << edit.column << " to " << edit.text.toStdString();
+        EXPECT_EQ(table.checked(1, row), model[1] == u"True");
+    }
+    EXPECT_EQ(table.cell(0, 0), QString());
+    EXPECT_EQ(table.cell(1, 0), QStringLiteral("False"));
+
+    table.setChecked(1, 0, true);
+    table.removeRow(0);
+    EXPECT_EQ(table.rowCount(), 1);
+    EXPECT_EQ(table.cell(0, 0).toStdString(), model[0].toStdString());
+}
+
+TEST(Table, AddRowWithLeadingCellsKeepsDefaultsAfterThem) {
+    Table table({{QStringLiteral("A"), ColumnKind::CheckBox},
+                 {QStringLiteral("B"), ColumnKind::Text},
+                 {QStringLiteral("C"), ColumnKind::CheckBox}});
+    const std::array<QStringView, 2> cells = {u"true", u"text"};
+    const int row = table.addRow(cells);
+    EXPECT_EQ(table.cell(0, row), QStringLiteral("True"));
+    EXPECT_EQ(table.cell(1, row), QStringLiteral("text"));
+    EXPECT_EQ(table.cell(2, row), QStringLiteral("False"));
+    table.setCell(1, row, QStringLiteral("x"));
+    EXPECT_EQ(table.cell(2, row), QStringLiteral("False"));
+}
+
+} // namespace
