@@ -52,6 +52,7 @@ protected:
                     [](int k) { return QStringLiteral("message line %1").arg(k); }};
     Table table_{logRecordColumns()};
 
+public:
     static Table logOf(const std::vector<QString>& starts) {
         Table table(logRecordColumns());
         for (const QString& start : starts) {
@@ -78,6 +79,15 @@ protected:
         return starts;
     }
 
+    // Lines to append to a grid text file: UTF-16LE without the mark.
+    static QByteArray utf16Lines(const QString& text) {
+        QByteArray bytes;
+        for (QChar ch : text)
+            bytes.append(static_cast<char>(ch.unicode() & 0xFF))
+                .append(static_cast<char>(ch.unicode() >> 8));
+        return bytes;
+    }
+
     static void writeFile(const QString& path, const QByteArray& bytes) {
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
@@ -88,6 +98,8 @@ protected:
         EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
         return file.readAll();
     }
+
+protected:
     // Every entry of the program folder, hidden ones and dangling links included.
     std::vector<std::string> folderEntries() const {
         std::vector<std::string> names;

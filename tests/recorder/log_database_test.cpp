@@ -100,9 +100,8 @@ class BadFileTest : public LogDatabaseFixture, public testing::WithParamInterfac
 
 TEST_P(BadFileTest, StaysUntouched) {
     const QString path = folder_ + QStringLiteral("bad.tly");
-    QByteArray bytes = plainLog(kOld);
-    for (QChar ch : QStringLiteral("2024-03-07 09:00:00,,,,,,,,,,,,,,,extra\r\n"))
-        bytes.append(static_cast<char>(ch.unicode())).append('\0');
+    QByteArray bytes =
+        plainLog(kOld) + utf16Lines(QStringLiteral("2024-03-07 09:00:00,,,,,,,,,,,,,,,extra\r\n"));
     if (GetParam().scrambled)
         scramble(bytes);
     writeFile(path, bytes);
