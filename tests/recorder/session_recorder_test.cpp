@@ -1,0 +1,271 @@
+#include "fake_clock.h"
+#include "log_record.h"
+#include "scripted_prompts.h"
+#include "session_recorder.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using support::FakeClock;
+using support::ScriptedPrompts;
+
+class RecordingView final : public RecorderView {
+public:
+    void showLimitWindow() override { ++limitWindows; }
+    void showBalloon(const QString& title, const QString& text) override {
+        balloons.append(title + QStringLiteral("|") + text);
+    }
+    int limitWindows = 0;
+    QStringList balloons;
+};
+
+// A recorder on a temporary settings file, an in-memory record table and a log file that
+// exists unless a test says otherwise; saves are counted, not written.
+class SessionRecorderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        settings.emplace(dir.filePath(QStringLiteral("tallyhour.ini")), format);
+    }
+
+    SessionRecorder& make(int reminderMode,
+                          const QString& dailyLimit = QStringLiteral("08:00:00")) {
+        settings->setInteger(QStringLiteral("ReminderMode"), reminderMode);
+        settings->setText(QStringLiteral("DailyLimit"), dailyLimit);
+        recorder.emplace(clock, *settings, messages, view, prompts,
+                         RecordSink{records, [this] { return fileExists; }, [this] { ++saves; }},
+                         QStringLiteral("alice"));
+        recorder->setDefaults();
+        recorder->setLimitLabels();
+        recorder->setBreakLabel();
+        recorder->setWorkType();
+        recorder->startTicking();
+        return *recorder;
+    }
+
+    // Ticks once per second for the given span, as the timer would.
+    void runFor(qint64 seconds) {
+        for (qint64 i = 0; i < seconds; ++i) {
+            clock.advance(1);
+            recorder->tick();
+        }
+    }
+    // Moves the clock in one jump and ticks once.
+    void jump(qint64 seconds) {
+        clock.advance(seconds);
+        recorder->tick();
+    }
+    QString cell(LogField field, int row) const { return records.cell(field, row); }
+
+    QTemporaryDir dir;
+    RegionalFormat format{QStringLiteral("yyyy-MM-dd"), QStringLiteral("HH:mm:ss")};
+    FakeClock clock;
+    std::optional<Settings> settings;
+    MessageTable messages;
+    RecordingView view;
+    ScriptedPrompts prompts;
+    Table records{logRecordColumns()};
+    bool fileExists = true;
+    int saves = 0;
+    std::optional<SessionRecorder> recorder;
+};
+
+TEST_F(SessionRecorderTest, SessionCrossingTheDailyLimitNotifiesOnceAndTurnsOk) {
+    SessionRecorder& r = make(2);
+    EXPECT_EQ(r.fields().endtime, "2026-03-02 16:00:00");
+
+    jump(8 * 3600 - 1);
+    EXPECT_EQ(r.fields().currentruntime, "07:59:59");
+    EXPECT_EQ(r.fields().remainingtime, "00:00:01");
+    EXPECT_EQ(r.fields().overtime, "n/a");
+    EXPECT_EQ(r.fields().timestatus, "NOK");
+
+    // Exactly at the limit: OK with zero overtime, but no notice yet.
+    runFor(1);
+    EXPECT_EQ(r.fields().overtime, "00:00:00");
+    EXPECT_EQ(r.fields().remainingtime, "n/a");
+    EXPECT_EQ(r.fields().timestatus, "OK");
+    EXPECT_TRUE(view.balloons.isEmpty());
+    EXPECT_FALSE(r.limitPassed());
+
+    runFor(1);
+    ASSERT_EQ(view.balloons.size(), 1);
+    EXPECT_EQ(view.balloons[0], "Tallyhour|Daily worktime limit has been reached! Go home...");
+    EXPECT_TRUE(r.limitPassed());
+
+    jump(20 * 60);
+    EXPECT_EQ(r.fields().overtime, "00:20:01");
+    EXPECT_EQ(view.balloons.size(), 1);
+    EXPECT_EQ(r.trayHint(), "Tallyhour - 08:20:01");
+
+    r.stop();
+    ASSERT_EQ(records.rowCount(), 1);
+    EXPECT_EQ(cell(FieldWorkTime, 0), "OK");
+    EXPECT_EQ(cell(FieldTotalTime, 0), "08:20:01");
+    EXPECT_FALSE(r.limitPassed());
+}
+
+TEST_F(SessionRecorderTest, MessageWindowModeOpensTheWindowOnceAndStopRearmsIt) {
+    SessionRecorder& r = make(1, QStringLiteral("00:00:05"));
+    runFor(10);
+    EXPECT_EQ(view.limitWindows, 1);
+    EXPECT_TRUE(view.balloons.isEmpty());
+    r.stop();
+    r.restart();
+    runFor(10);
+    EXPECT_EQ(view.limitWindows, 2);
+}
+
+TEST_F(SessionRecorderTest, WithoutLimitModeTheLimitTextsStayNotAvailable) {
+    SessionRecorder& r = make(0);
+    jump(9 * 3600);
+    EXPECT_EQ(r.fields().endtime, "n/a");
+    EXPECT_EQ(r.fields().remainingtime, "n/a");
+    EXPECT_EQ(r.fields().overtime, "n/a");
+    r.stop();
+    EXPECT_EQ(cell(FieldWorkTime, 0), "n/a");
+    EXPECT_TRUE(view.balloons.isEmpty());
+}
+
+TEST_F(SessionRecorderTest, PauseRestartStopAppendsMarkerAndFullRecord) {
+    SessionRecorder& r = make(0);
+    settings->setText(QStringLiteral("PreSave"), QStringLiteral("2026-03-02 08:00:00"));
+    jump(3600);
+    r.pause();
+    EXPECT_EQ(r.state(), CounterState::Paused);
+    EXPECT_FALSE(r.tickRunning());
+    EXPECT_TRUE(r.breakClockRunning());
+    EXPECT_TRUE(r.restartEnabled());
+    EXPECT_FALSE(r.pauseEnabled());
+    EXPECT_EQ(r.fields().pauseno, "1");
+    EXPECT_EQ(r.fields().totaltime, "01:00:00");
+
+    clock.advance(15 * 60);
+    r.breakTick();
+    EXPECT_EQ(r.fields().breakLabel, "00:15:00");
+
+    r.restart();
+    EXPECT_EQ(r.state(), CounterState::Counting);
+    EXPECT_FALSE(r.breakClockRunning());
+    ASSERT_EQ(records.rowCount(), 1);
+    EXPECT_EQ(cell(FieldStart, 0), "2026-03-02 09:15:00");
+    for (int field = FieldEnd; field < LogFieldCount; ++field) {
+        if (records.column(field).kind != ColumnKind::CheckBox) {
+            EXPECT_TRUE(records.cell(field, 0).isEmpty()) << field;
+        }
+    }
+    EXPECT_EQ(saves, 1);
+    EXPECT_EQ(r.fields().started, "2026-03-02 08:00:00");
+
+    jump(30 * 60);
+    EXPECT_EQ(r.fields().currentruntime, "01:30:00");
+    r.fields().comment = QStringLiteral("line one\r\nline two");
+    r.stop();
+    EXPECT_EQ(r.state(), CounterState::Stopped);
+    EXPECT_FALSE(r.sessionOpen());
+    ASSERT_EQ(records.rowCount(), 2);
+    EXPECT_EQ(cell(FieldStart, 1), "2026-03-02 08:00:00");
+    EXPECT_EQ(cell(FieldEnd, 1), "2026-03-02 09:45:00");
+    EXPECT_EQ(cell(FieldTotalTime, 1), "01:30:00");
+    EXPECT_EQ(cell(FieldPauses, 1), "1");
+    EXPECT_EQ(cell(FieldUsername, 1), "alice");
+    EXPECT_EQ(cell(FieldComment, 1), "line one\r\nline two");
+    EXPECT_EQ(cell(FieldBreak, 1), "00:15:00");
+    EXPECT_EQ(cell(FieldAuto, 1), "True");
+    EXPECT_EQ(cell(FieldModified, 1), "False");
+    EXPECT_EQ(cell(FieldHoliday, 1), "False");
+    EXPECT_EQ(saves, 2);
+    EXPECT_EQ(settings->text(QStringLiteral("PreSave")), "");
+    EXPECT_EQ(settings->date(QStringLiteral("LastDate"), {}), QDate(2026, 3, 2));
+    // Counters reset; the session's start and end stay for the next Restart.
+    EXPECT_EQ(r.fields().currentruntime, "00:00:00");
+    EXPECT_EQ(r.fields().pauseno, "0");
+    EXPECT_EQ(r.fields().breakLabel, "00:00:00");
+    EXPECT_TRUE(r.fields().comment.isEmpty());
+    EXPECT_EQ(r.fields().stopped, "2026-03-02 09:45:00");
+
+    // Restart after Stop begins a new session.
+    clock.advance(60);
+    r.restart();
+    EXPECT_EQ(r.fields().started, "2026-03-02 09:46:00");
+    EXPECT_TRUE(r.fields().stopped.isEmpty());
+    EXPECT_TRUE(r.sessionOpen());
+}
+
+TEST_F(SessionRecorderTest, StopStoresNothingWithoutFileOrWithNoSaving) {
+    for (bool noSaving : {false, true}) {
+        SCOPED_TRACE(noSaving ? "No saving ticked" : "file deleted");
+        SessionRecorder& r = make(0);
+        fileExists = noSaving;
+        r.fields().noSaving = noSaving;
+        settings->setText(QStringLiteral("PreSave"), QStringLiteral("2026-03-02 08:00:00"));
+        jump(600);
+        r.stop();
+        EXPECT_EQ(records.rowCount(), 0);
+        EXPECT_EQ(saves, 0);
+        EXPECT_EQ(settings->text(QStringLiteral("PreSave")), "2026-03-02 08:00:00");
+        EXPECT_EQ(r.fields().currentruntime, "00:00:00");
+    }
+}
+
+TEST_F(SessionRecorderTest, SessionPastADayShowsRemainderAndWholeDays) {
+    SessionRecorder& r = make(0);
+    jump(26 * 3600 + 5);
+    EXPECT_EQ(r.fields().currentruntime, "02:00:05");
+    EXPECT_EQ(r.fields().days, "1");
+    r.stop();
+    EXPECT_EQ(cell(FieldDays, 0), "1");
+    EXPECT_EQ(cell(FieldTotalTime, 0), "02:00:05");
+}
+
+TEST_F(SessionRecorderTest, UnreadableStartTextPausesTheSessionWithAnErrorBox) {
+    SessionRecorder& r = make(0);
+    r.fields().restart = QStringLiteral("yesterday-ish");
+    jump(1);
+    EXPECT_EQ(r.state(), CounterState::Paused);
+    EXPECT_FALSE(r.tickRunning());
+    EXPECT_TRUE(r.breakClockRunning());
+    ASSERT_EQ(prompts.errors.size(), 1);
+    EXPECT_EQ(prompts.errors[0], "ConvertError: 'yesterday-ish' is not a valid date and time");
+}
+
+TEST_F(SessionRecorderTest, RestartMovesTheEndTimeByTheBreaks) {
+    SessionRecorder& r = make(2);
+    jump(3600);
+    r.pause();
+    clock.advance(1800);
+    r.breakTick();
+    r.restart();
+    EXPECT_EQ(r.fields().endtime, "2026-03-02 16:30:00");
+}
+
+TEST_F(SessionRecorderTest, UnfinishedSessionIsContinuedOrReplaced) {
+    struct Case {
+        const char* name;
+        bool answer;
+        QString expectedStart;
+        QString expectedPreSave;
+        bool expectedModified;
+    };
+    const QString old = QStringLiteral("2026-03-01 22:00:00");
+    const QString now = QStringLiteral("2026-03-02 08:00:00");
+    for (const Case& c : {Case{"yes continues", true, old, old, true},
+                          Case{"no discards", false, now, now, false}}) {
+        SCOPED_TRACE(c.name);
+        SessionRecorder& r = make(0);
+        settings->setText(QStringLiteral("PreSave"), old);
+        prompts.answers = {c.answer};
+        r.preSave();
+        EXPECT_EQ(r.fields().started, c.expectedStart);
+        EXPECT_EQ(r.fields().restart, c.expectedStart);
+        EXPECT_EQ(r.fields().modified, c.expectedModified);
+        EXPECT_EQ(settings->text(QStringLiteral("PreSave")), c.expectedPreSave);
+    }
+    EXPECT_EQ(prompts.questions.size(), 2);
+    EXPECT_EQ(prompts.questions[0], MessageTable::builtIn()[16]);
+}
+
+} // namespace

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "prompts.h"
+
+#include <QStringList>
+
+#include <deque>
+
+namespace support {
+
+// Prompts that record what was shown and answer questions from a script; an unscripted
+// question answers No so that a forgotten answer shows up as a failing expectation.
+class ScriptedPrompts final : public Prompts {
+public:
+    bool question(const QString& text) override {
+        questions.append(text);
+        if (answers.empty()) {
+            return false;
+        }
+        const bool answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+    void notice(const QString& text) override { notices.append(text); }
+    void errorBox(const QString& text) override { errors.append(text); }
+
+    std::deque<bool> answers;
+    QStringList questions;
+    QStringList notices;
+    QStringList errors;
+};
+
+} // namespace support
