@@ -1,0 +1,217 @@
+#include "version_info.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <elf.h>
+#include <functional>
+#include <vector>
+
+// Written into this program by the build, as into every program of ours.
+extern const char kFileVersion[];
+
+namespace {
+
+struct ElfSection {
+    QByteArray name;
+    quint32 type;
+    QByteArray data;
+};
+
+// A minimal ELF file: header, section contents, section names, section header table. Section 0
+// is the empty one, the given sections follow, the names section is last.
+class ElfImage {
+public:
+    ElfImage(bool wide, bool bigEndian, const std::vector<ElfSection>& sections)
+        : wide_(wide), bigEndian_(bigEndian) {
+        bytes = QByteArray(wide ? 64 : 52, '\0');
+        bytes.replace(0, 4, ELFMAG);
+        bytes[EI_CLASS] = char(wide ? ELFCLASS64 : ELFCLASS32);
+        bytes[EI_DATA] = char(bigEndian ? ELFDATA2MSB : ELFDATA2LSB);
+        bytes[EI_VERSION] = EV_CURRENT;
+
+        std::vector<ElfSection> all = sections;
+        QByteArray names("\0", 1);
+        std::vector<quint64> nameOffsets, dataOffsets;
+        all.push_back({".shstrtab", SHT_STRTAB, {}});
+        for (const ElfSection& section : all) {
+            nameOffsets.push_back(quint64(names.size()));
+            names += section.name + '\0';
+        }
+        all.back().data = names;
+        for (const ElfSection& section : all) {
+            dataOffsets.push_back(quint64(bytes.size()));
+            if (section.type != SHT_NOBITS) {
+                bytes += section.data;
+            }
+        }
+        tableOffset_ = quint64(bytes.size());
+        sectionCount_ = all.size() + 1;
+        bytes += QByteArray(qsizetype(sectionCount_ * entrySize()), '\0');
+        put(wide ? 0x28 : 0x20, tableOffset_, wide ? 8 : 4);
+        put(wide ? 0x3A : 0x2E, entrySize(), 2);
+        put(wide ? 0x3C : 0x30, sectionCount_, 2);
+        put(wide ? 0x3E : 0x32, sectionCount_ - 1, 2);
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            const quint64 at = entryAt(i + 1);
+            put(at, nameOffsets[i], 4);
+            put(at + 4, all[i].type, 4);
+            setSectionOffset(i + 1, dataOffsets[i]);
+            put(at + (wide ? 32 : 20), quint64(all[i].data.size()), wide ? 8 : 4);
+        }
+    }
+
+    void setSectionOffset(std::size_t index, quint64 offset) {
+        put(entryAt(index) + (wide_ ? 24 : 16), offset, wide_ ? 8 : 4);
+    }
+    void setNameOffset(std::size_t index, quint64 offset) { put(entryAt(index), offset, 4); }
+    void setNamesIndex(quint64 index) { put(wide_ ? 0x3E : 0x32, index, 2); }
+    void setTableOffset(quint64 offset) { put(wide_ ? 0x28 : 0x20, offset, wide_ ? 8 : 4); }
+    std::size_t namesIndex() const { return sectionCount_ - 1; }
+
+    QByteArray bytes;
+
+private:
+    quint64 entrySize() const { return wide_ ? 64 : 40; }
+    quint64 entryAt(std::size_t index) const { return tableOffset_ + index * entrySize(); }
+
+    void put(quint64 at, quint64 value, int width) {
+        for (int i = 0; i < width; ++i) {
+            const int shift = 8 * (bigEndian_ ? width - 1 - i : i);
+            bytes[qsizetype(at) + i] = char((value >> shift) & 0xFF);
+        }
+    }
+
+    bool wide_;
+    bool bigEndian_;
+    quint64 tableOffset_ = 0;
+    std::size_t sectionCount_ = 0;
+};
+
+const QByteArray kVersion("1.3.9.49\0", 9);
+
+std::vector<ElfSection> ordinarySections() {
+    return {{".text", SHT_PROGBITS, QByteArray(40, '\x90')},
+            {".fileversion", SHT_PROGBITS, kVersion},
+            {".bss", SHT_NOBITS, QByteArray(16, '\0')}};
+}
+
+struct ElfCase {
+    const char* name;
+    bool wide;
+    bool bigEndian;
+    std::vector<ElfSection> sections;
+    std::function<void(ElfImage&)> damage;
+    const char* expected;
+};
+
+void PrintTo(const ElfCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ElfFiles : public testing::TestWithParam<ElfCase> {};
+
+TEST_P(ElfFiles, GiveTheVersionOrNothing) {
+    const ElfCase& c = GetParam();
+    ElfImage image(c.wide, c.bigEndian, c.sections);
+    if (c.damage) {
+        c.damage(image);
+    }
+    QTemporaryDir folder;
+    const QString path = folder.filePath("program");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(image.bytes);
+    file.close();
+    EXPECT_EQ(readFileVersion(path), c.expected);
+}
+
+const auto noDamage = std::function<void(ElfImage&)>();
+
+INSTANTIATE_TEST_SUITE_P(
+    Images, ElfFiles,
+    testing::Values(
+        ElfCase{"Elf64Little", true, false, ordinarySections(), noDamage, "1.3.9.49"},
+        ElfCase{"Elf64Big", true, true, ordinarySections(), noDamage, "1.3.9.49"},
+        ElfCase{"Elf32Little", false, false, ordinarySections(), noDamage, "1.3.9.49"},
+        ElfCase{"Elf32Big", false, true, ordinarySections(), noDamage, "1.3.9.49"},
+        ElfCase{"TextEndsAtTheFirstZero",
+                true,
+                false,
+                {{".fileversion", SHT_PROGBITS, QByteArray("2.0.0.1\0garbage\0", 16)}},
+                noDamage,
+                "2.0.0.1"},
+        ElfCase{"NoSuchSection", true, false, {{".text", SHT_PROGBITS, kVersion}}, noDamage, ""},
+        ElfCase{"NameOnlyBeginsLikeIt",
+                true,
+                false,
+                {{".fileversionx", SHT_PROGBITS, kVersion}},
+                noDamage,
+                ""},
+        ElfCase{"NoZeroInSection",
+                true,
+                false,
+                {{".fileversion", SHT_PROGBITS, "1.2.3.4"}},
+                noDamage,
+                ""},
+        ElfCase{"SectionWithoutBytes",
+                true,
+                false,
+                {{".fileversion", SHT_NOBITS, kVersion}},
+                noDamage,
+                ""},
+        ElfCase{"SectionBeyondTheEnd", true, false, ordinarySections(),
+                [](ElfImage& image) { image.setSectionOffset(2, quint64(image.bytes.size())); },
+                ""},
+        ElfCase{"SectionOffsetWrapsAround", true, false, ordinarySections(),
+                [](ElfImage& image) { image.setSectionOffset(2, ~quint64(0) - 2); }, ""},
+        ElfCase{
+            "NamesSectionWrapsAround", true, false, ordinarySections(),
+            [](ElfImage& image) { image.setSectionOffset(image.namesIndex(), ~quint64(0) - 4); },
+            ""},
+        ElfCase{"NameOffsetBeyondNames", false, false, ordinarySections(),
+                [](ElfImage& image) { image.setNameOffset(2, 0xFFFFFFF0u); }, ""},
+        ElfCase{"NamesIndexOutOfRange", true, false, ordinarySections(),
+                [](ElfImage& image) { image.setNamesIndex(0xFFFF); }, ""},
+        ElfCase{"TableBeyondTheEnd", true, false, ordinarySections(),
+                [](ElfImage& image) { image.setTableOffset(~quint64(0) - 8); }, ""},
+        ElfCase{"TableCutShort", true, false, ordinarySections(),
+                [](ElfImage& image) { image.bytes.chop(10); }, ""},
+        ElfCase{"HeaderOnly", true, false, ordinarySections(),
+                [](ElfImage& image) { image.bytes.truncate(20); }, ""},
+        ElfCase{"NotElf", true, false, ordinarySections(),
+                [](ElfImage& image) { image.bytes[1] = 'X'; }, ""},
+        ElfCase{"UnknownClass", true, false, ordinarySections(),
+                [](ElfImage& image) { image.bytes[EI_CLASS] = 7; }, ""},
+        ElfCase{"Empty", true, false, ordinarySections(),
+                [](ElfImage& image) { image.bytes.clear(); }, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FileVersion, IsReadFromTheRunningProgram) {
+    const QString program = currentExecutablePath();
+    EXPECT_EQ(QFileInfo(program).fileName(), "platform_tests");
+    EXPECT_EQ(readFileVersion(program), kFileVersion);
+    EXPECT_FALSE(readFileVersion(program).isEmpty());
+}
+
+TEST(FileVersion, ACutCopyOfTheProgramGivesNothing) {
+    QFile program(currentExecutablePath());
+    ASSERT_TRUE(program.open(QIODevice::ReadOnly));
+    QTemporaryDir folder;
+    QFile copy(folder.filePath("cut"));
+    ASSERT_TRUE(copy.open(QIODevice::WriteOnly));
+    copy.write(program.read(program.size() / 2));
+    copy.close();
+    EXPECT_EQ(readFileVersion(copy.fileName()), "");
+}
+
+TEST(FileVersion, AMissingFileGivesNothing) {
+    QTemporaryDir folder;
+    EXPECT_EQ(readFileVersion(folder.filePath("missing")), "");
+    EXPECT_EQ(readFileVersion(folder.path()), "");
+}
+
+} // namespace
