@@ -119,7 +119,7 @@ TEST_F(NewFileTest, CreatesAnEmptyScrambledFileAndMakesItCurrent) {
     EXPECT_EQ(table_.rowCount(), 0);
     EXPECT_EQ(settings_.text(QStringLiteral("Database")), *path);
     EXPECT_EQ(settings_.text(QStringLiteral("DatabaseFileName")), QStringLiteral("fresh.tly"));
-    EXPECT_TRUE(prompts_.asked.empty());
+    EXPECT_TRUE(prompts_.questions.empty());
 }
 
 TEST_F(NewFileTest, ExistingFileIsOverwrittenOnlyOnYes) {
@@ -137,7 +137,7 @@ TEST_F(NewFileTest, ExistingFileIsOverwrittenOnlyOnYes) {
     EXPECT_EQ(db_.newFile(table_, path), path);
     EXPECT_EQ(readFile(path).size(), 2);
     EXPECT_EQ(table_.rowCount(), 0);
-    EXPECT_EQ(prompts_.asked, (std::vector<std::string>(2, "message line 2")));
+    EXPECT_EQ(prompts_.questions, QStringList(2, QStringLiteral("message line 2")));
 }
 
 // When the new file cannot be written, the current file and its rows stay in use.
@@ -176,7 +176,8 @@ TEST_P(OpenFileTest, LoadsByFlagOrAnswer) {
     EXPECT_EQ(settings_.dbCrypt(path), c.storedScrambled);
     EXPECT_EQ(settings_.text(QStringLiteral("Database")), path);
     EXPECT_EQ(settings_.text(QStringLiteral("DatabaseFileName")), QStringLiteral("other.tly"));
-    EXPECT_EQ(prompts_.asked, std::vector<std::string>(c.answers.size(), "message line 59"));
+    EXPECT_EQ(prompts_.questions,
+              QStringList(qsizetype(c.answers.size()), QStringLiteral("message line 59")));
     EXPECT_EQ(readFile(path), c.storedScrambled ? scrambledLog(kLog) : plainLog(kLog));
     EXPECT_EQ(folderEntries(), (std::vector<std::string>{"other.tly", "tallyhour.ini"}));
 }

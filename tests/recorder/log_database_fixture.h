@@ -4,6 +4,7 @@
 #include "log_database.h"
 #include "log_record.h"
 #include "scrambler.h"
+#include "scripted_prompts.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,33 +12,8 @@
 
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <string>
 #include <vector>
-
-// Answers questions from a script and records what was asked; any other box fails the test.
-class ScriptedPrompts : public Prompts {
-public:
-    std::deque<bool> answers;
-    std::vector<std::string> asked;
-
-    bool question(const QString& text) override {
-        asked.push_back(text.toStdString());
-        if (answers.empty()) {
-            ADD_FAILURE() << "unexpected question: " << text.toStdString();
-            return false;
-        }
-        const bool answer = answers.front();
-        answers.pop_front();
-        return answer;
-    }
-    void notice(const QString& text) override {
-        ADD_FAILURE() << "unexpected notice: " << text.toStdString();
-    }
-    void errorBox(const QString& text) override {
-        ADD_FAILURE() << "unexpected error box: " << text.toStdString();
-    }
-};
 
 // A private program folder with its settings file and a log database on it.
 class LogDatabaseFixture : public testing::Test {
@@ -47,7 +23,7 @@ protected:
     bool made_ = QDir().mkpath(folder_);
     Settings settings_{folder_ + QStringLiteral("tallyhour.ini"),
                        RegionalFormat(QStringLiteral("yyyy-MM-dd"), QStringLiteral("HH:mm:ss"))};
-    ScriptedPrompts prompts_;
+    support::ScriptedPrompts prompts_;
     LogDatabase db_{settings_, folder_, prompts_,
                     [](int k) { return QStringLiteral("message line %1").arg(k); }};
     Table table_{logRecordColumns()};
