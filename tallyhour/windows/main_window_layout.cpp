@@ -70,6 +70,8 @@ void Tmainfrm::buildControls() {
     QFrame* top = panel(this, "topbtnpanel");
     top->setFixedHeight(225);
     auto* topGrid = new QGridLayout(top);
+    topGrid->setContentsMargins(6, 4, 6, 6);
+    topGrid->setVerticalSpacing(4);
     breaklbl = label(top, "break", QString());
     breaklbl->setToolTip(QStringLiteral("Break time"));
     breaklbl->setAlignment(Qt::AlignCenter);
@@ -96,6 +98,7 @@ void Tmainfrm::buildControls() {
     topGrid->addWidget(pausebtn, 1, 0);
     topGrid->addWidget(restartbtn, 1, 1);
     topGrid->addWidget(stopbtn, 1, 2);
+    topGrid->setRowStretch(1, 1);
 
     auto limitPanel = [&](const char* name, const char* titleName, const QString& title,
                           QLabel*& value, const char* valueName, const QColor& colour, int column) {
@@ -114,6 +117,7 @@ void Tmainfrm::buildControls() {
         value->setPalette(palette);
         boxLayout->addWidget(heading);
         boxLayout->addWidget(value);
+        box->setFixedHeight(50);
         topGrid->addWidget(box, 2, column);
     };
     limitPanel("endpanel", "endtitle", QStringLiteral("End time"), endtime, "endtime",
