@@ -29,6 +29,10 @@ struct TextCase {
     const char* dateTimeText;
 };
 
+void PrintTo(const TextCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class RegionalTexts : public testing::TestWithParam<TextCase> {};
 
 TEST_P(RegionalTexts, WritesThePinnedTextAndReadsItBack) {
@@ -69,6 +73,10 @@ struct DurationCase {
     const char* us;
 };
 
+void PrintTo(const DurationCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class Durations : public testing::TestWithParam<DurationCase> {};
 
 TEST_P(Durations, ShowTheTimeOfDayOfTheSpan) {
@@ -92,6 +100,10 @@ struct TolerantCase {
     const char* text;
     QDateTime expected;
 };
+
+void PrintTo(const TolerantCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class TolerantParsing : public testing::TestWithParam<TolerantCase> {};
 
@@ -122,6 +134,10 @@ struct UnparsableCase {
     RegionalFormat (*format)();
     const char* text;
 };
+
+void PrintTo(const UnparsableCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class UnparsableTexts : public testing::TestWithParam<UnparsableCase> {};
 
@@ -197,6 +213,10 @@ struct LocaleCase {
     const char* shortDate;
     const char* longTime;
 };
+
+void PrintTo(const LocaleCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class LocaleFormats : public testing::TestWithParam<LocaleCase> {};
 
@@ -280,6 +300,10 @@ struct FormatEditCase {
     const char* format;
     const char* expected;
 };
+
+void PrintTo(const FormatEditCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class TimeZoneRemoval : public testing::TestWithParam<FormatEditCase> {};
 
