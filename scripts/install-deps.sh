@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config git
-  qt6-base-dev qt6-charts-dev qt6-tools-dev-tools libqt6svg6 qt6-qpa-plugins
+  qt6-base-dev qt6-charts-dev libqt6opengl6-dev qt6-tools-dev-tools libqt6svg6 qt6-qpa-plugins
   libgl-dev libxkbcommon-dev
   libcurl4-openssl-dev libxlsxwriter-dev libxcb1-dev libxcb-ewmh-dev
   libgtest-dev libgmock-dev libbenchmark-dev
