@@ -4,8 +4,10 @@
 #include "question_window.h"
 
 #include <QDesktopServices>
+#include <QLabel>
 #include <QMessageBox>
 #include <QUrl>
+#include <algorithm>
 
 NoticeAnswer WindowUi::showNotice(const NoticeContent& notice) {
     NoticeWindow window(notice);
@@ -21,6 +23,13 @@ bool WindowUi::ask(const Question& question) {
 void WindowUi::showHelp(const QString& title, const QStringList& lines) {
     QMessageBox box(QMessageBox::Information, title, lines.join(QLatin1Char('\n')),
                     QMessageBox::Ok);
+    // One switch per line: the box would otherwise wrap them at its default width.
+    if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+        int widest = 0;
+        for (const QString& line : lines)
+            widest = std::max(widest, label->fontMetrics().horizontalAdvance(line));
+        label->setMinimumWidth(widest + label->fontMetrics().averageCharWidth());
+    }
     box.exec();
 }
 
