@@ -5,6 +5,7 @@
 #include "language.h"
 #include "notice.h"
 #include "question.h"
+#include "setup_description.h"
 #include "string_table.h"
 #include "switches.h"
 
@@ -41,6 +42,8 @@ public:
     bool showLogAtEnd = false;
     // Helper files this run put into the temp folder; the end of the run deletes them.
     QStringList temporaryFiles;
+    // The parsed setup description (description_step.h).
+    SetupDescription description;
 
     QString text(int row) const;
     QString productTitle() const { return productName + displayVersion; }

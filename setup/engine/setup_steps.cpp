@@ -1,5 +1,6 @@
 #include "setup_steps.h"
 
+#include "description_step.h"
 #include "install_session.h"
 #include "installer_stop.h"
 
@@ -30,5 +31,5 @@ void chooseStartLanguage(InstallSession& session) {
 } // namespace
 
 std::vector<SetupStep> setupSteps() {
-    return {showHelpWhenAsked, enterSourceFolder, chooseStartLanguage};
+    return {showHelpWhenAsked, enterSourceFolder, chooseStartLanguage, readSetupDescription};
 }
