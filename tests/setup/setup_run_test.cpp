@@ -146,13 +146,9 @@ TEST_F(SetupRunTest, HelpEndsTheRunWithSuccessBeforeAnythingElse) {
 
 TEST_F(SetupRunTest, StartEntersTheSourceFolderAndChoosesTheLanguage) {
     session_.systemLanguage = systemLanguageFromLocale(QStringLiteral("it_IT.UTF-8"));
-    const SetupStep check = [this](InstallSession& session) {
-        EXPECT_EQ(QDir::currentPath(), QDir(folder_.path()).canonicalPath());
-        EXPECT_EQ(session.languageBase, 500);
-    };
-    std::vector<SetupStep> steps = setupSteps();
-    steps.push_back(check);
-    runSetup(session_, steps);
+    runSetup(session_, setupSteps());
+    EXPECT_EQ(QDir::currentPath(), QDir(folder_.path()).canonicalPath());
+    EXPECT_EQ(session_.languageBase, 500);
 }
 
 TEST_F(SetupRunTest, MissingSourceFolderCannotBeRead) {
