@@ -8,6 +8,7 @@
 #include <QtEndian>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -123,30 +124,30 @@ public:
     }
 
     void parse(QStringView text) {
-        const QChar* p = text.data();
-        const QChar* const end = p + text.size();
+        const char16_t* p = text.utf16();
+        const char16_t* const end = p + text.size();
         while (p != end) {
-            const QChar* run = p;
-            while (p != end && !isSpecial(p->unicode()))
+            const char16_t* run = p;
+            while (p != end && !isSpecial(*p))
                 ++p;
             if (p != run)
-                cells_.append(QStringView(run, p));
+                cells_.append(run, p);
             if (p == end)
                 break;
-            switch ((p++)->unicode()) {
+            switch (*p++) {
             case u',':
                 if (quotes_ % 2 == 0)
                     endCell();
                 else
-                    cells_.append(u',');
+                    cells_.push_back(u',');
                 break;
             case u'|':
-                cells_.append(u"\r\n");
+                cells_.append(u"\r\n", 2);
                 break;
             case u'"':
                 ++quotes_;
                 if (quotes_ % 2 == 1 && (cellLength() > 0 || quotes_ == 3))
-                    cells_.append(u'"');
+                    cells_.push_back(u'"');
                 break;
             case u'\r':
                 break;
@@ -165,7 +166,7 @@ private:
     static bool isSpecial(char16_t u) {
         return u <= u'|' && (u == u',' || u == u'|' || u == u'"' || u == u'\r' || u == u'\n');
     }
-    qsizetype cellLength() const { return cells_.size() - (ends_.empty() ? 0 : ends_.back()); }
+    size_t cellLength() const { return cells_.size() - (ends_.empty() ? 0 : ends_.back()); }
 
     void endCell() {
         quotes_ = 0;
@@ -182,20 +183,20 @@ private:
 
     void endRow() {
         views_.clear();
-        qsizetype start = 0;
-        for (qsizetype cellEnd : ends_) {
-            views_.push_back(QStringView(cells_).sliced(start, cellEnd - start));
+        size_t start = 0;
+        for (size_t cellEnd : ends_) {
+            views_.emplace_back(cells_.data() + start, static_cast<qsizetype>(cellEnd - start));
             start = cellEnd;
         }
         table_.addRow(views_);
-        cells_.clear();
+        cells_.clear(); // keeps its capacity for the next row
         ends_.clear();
         rowOpen_ = false;
     }
 
     Table& table_;
-    QString cells_; // the cells of the current row, concatenated
-    std::vector<qsizetype> ends_;
+    std::u16string cells_; // the cells of the current row, concatenated
+    std::vector<size_t> ends_;
     std::vector<QStringView> views_;
     int quotes_ = 0;
     bool rowOpen_ = false;

@@ -5,9 +5,17 @@
 
 namespace {
 
+// Check-box texts are compared by hand: this runs for several cells of every row of a log.
 bool readsTrue(QStringView text) {
-    return text == u"1" || text.compare(u"true", Qt::CaseInsensitive) == 0;
+    if (text.size() == 1)
+        return text[0] == u'1';
+    return text.size() == 4 && (text[0].unicode() | 0x20) == u't' &&
+           (text[1].unicode() | 0x20) == u'r' && (text[2].unicode() | 0x20) == u'u' &&
+           (text[3].unicode() | 0x20) == u'e';
 }
+
+const QStringView kTrue = u"True";
+const QStringView kFalse = u"False";
 
 } // namespace
 
@@ -15,7 +23,7 @@ Table::Table(std::vector<Column> columns) : columns_(std::move(columns)) {
     defaultRow_.ends.reserve(columns_.size());
     for (const Column& column : columns_) {
         if (column.kind == ColumnKind::CheckBox)
-            defaultRow_.text += u"False";
+            defaultRow_.text += kFalse;
         defaultRow_.ends.push_back(static_cast<std::uint32_t>(defaultRow_.text.size()));
     }
 }
@@ -78,7 +86,7 @@ QStringView Table::cellView(int c, int row) const {
 }
 
 bool Table::checked(int c, int row) const {
-    return cellView(c, row) == u"True";
+    return cellView(c, row) == kTrue;
 }
 
 void Table::setCell(int c, int row, const QString& text) {
@@ -86,13 +94,13 @@ void Table::setCell(int c, int row, const QString& text) {
 }
 
 void Table::setChecked(int c, int row, bool value) {
-    replaceCell(c, row, value ? u"True" : u"False");
+    replaceCell(c, row, value ? kTrue : kFalse);
 }
 
 QStringView Table::storedText(int c, QStringView text) const {
     if (columns_[static_cast<size_t>(c)].kind != ColumnKind::CheckBox)
         return text;
-    return readsTrue(text) ? u"True" : u"False";
+    return readsTrue(text) ? kTrue : kFalse;
 }
 
 void Table::replaceCell(int c, int row, QStringView text) {
