@@ -1,5 +1,7 @@
 #include "message_box_prompts.h"
 
+#include "resource_strings.h"
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -13,8 +15,8 @@ QString title() {
 
 bool MessageBoxPrompts::question(const QString& text) {
     QMessageBox box(QMessageBox::Question, title(), text, QMessageBox::NoButton, parent_);
-    QPushButton* yes = box.addButton(QMessageBox::tr("&Yes"), QMessageBox::YesRole);
-    box.addButton(QMessageBox::tr("&No"), QMessageBox::NoRole);
+    QPushButton* yes = box.addButton(resourceText(resource::Yes), QMessageBox::YesRole);
+    box.addButton(resourceText(resource::No), QMessageBox::NoRole);
     box.setDefaultButton(yes);
     box.exec();
     return box.clickedButton() == yes;
@@ -22,12 +24,12 @@ bool MessageBoxPrompts::question(const QString& text) {
 
 void MessageBoxPrompts::notice(const QString& text) {
     QMessageBox box(QMessageBox::Warning, title(), text, QMessageBox::NoButton, parent_);
-    box.addButton(QMessageBox::tr("OK"), QMessageBox::AcceptRole);
+    box.addButton(resourceText(resource::OK), QMessageBox::AcceptRole);
     box.exec();
 }
 
 void MessageBoxPrompts::errorBox(const QString& text) {
     QMessageBox box(QMessageBox::Critical, title(), text, QMessageBox::NoButton, parent_);
-    box.addButton(QMessageBox::tr("OK"), QMessageBox::AcceptRole);
+    box.addButton(resourceText(resource::OK), QMessageBox::AcceptRole);
     box.exec();
 }

@@ -1,18 +1,14 @@
 #include "message_table.h"
 
 #include "error.h"
+#include "text_encoding.h"
 
 #include <QFile>
-#include <QStringDecoder>
 
 MessageTable::MessageTable() : lines_(builtIn()) {}
 
 QString MessageTable::line(int k) const {
     return k >= 0 && k < lines_.size() ? lines_[k] : QString();
-}
-
-void MessageTable::restoreBuiltIn() {
-    lines_ = builtIn();
 }
 
 void MessageTable::loadFromFile(const QString& path) {
@@ -22,25 +18,22 @@ void MessageTable::loadFromFile(const QString& path) {
                              .arg(path, file.errorString())
                              .toStdString());
     }
-    lines_ = decodeLines(file.readAll());
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        throw InOutError(QStringLiteral("Cannot read file \"%1\". %2")
+                             .arg(path, file.errorString())
+                             .toStdString());
+    }
+    lines_ = decodeLines(bytes);
 }
 
 QStringList MessageTable::decodeLines(const QByteArray& bytes) {
-    QString text;
-    if (bytes.startsWith("\xFF\xFE")) {
-        text = QStringDecoder(QStringDecoder::Utf16LE)(bytes.mid(2));
-    } else if (bytes.startsWith("\xFE\xFF")) {
-        text = QStringDecoder(QStringDecoder::Utf16BE)(bytes.mid(2));
-    } else if (bytes.startsWith("\xEF\xBB\xBF")) {
-        text = QString::fromUtf8(bytes.mid(3));
-    } else {
-        text = QStringDecoder(QStringDecoder::System)(bytes);
-    }
+    QString text = decodeMarkedText(bytes);
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     QStringList lines = text.split(QLatin1Char('\n'));
     // A final line end does not start another line.
-    if (!lines.isEmpty() && lines.last().isEmpty()) {
+    if (lines.last().isEmpty()) {
         lines.removeLast();
     }
     return lines;

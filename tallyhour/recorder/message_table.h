@@ -14,13 +14,11 @@ public:
     QString line(int k) const;
     int count() const { return static_cast<int>(lines_.size()); }
 
-    void clear() { lines_.clear(); }
-    void restoreBuiltIn();
     // Replaces the table with the lines of a message language file; throws InOutError when the
-    // file cannot be read.
+    // file cannot be read, leaving the table as it was.
     void loadFromFile(const QString& path);
-    // Decodes a message file: UTF-16 LE/BE or UTF-8 by their byte-order marks, otherwise the
-    // locale's 8-bit charset.
+    // The lines of a message file, decoded as decodeMarkedText() says; CR LF, LF and a lone CR
+    // all end a line.
     static QStringList decodeLines(const QByteArray& bytes);
 
     static const QStringList& builtIn();

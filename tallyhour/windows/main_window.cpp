@@ -2,6 +2,7 @@
 
 #include "backup.h"
 #include "error_text.h"
+#include "language_selection.h"
 #include "log_database.h"
 #include "log_record.h"
 #include "mesfrm.h"
@@ -89,6 +90,7 @@ Tmainfrm::Tmainfrm(ProgramEnvironment& environment, ProgramWindows& windows)
     // Keyboard preview: Alt+F4 is seen before the focused control.
     qApp->installEventFilter(this);
 
+    lngmanager_.attach(this);
     FormCreate();
     refresh();
 }
@@ -166,13 +168,8 @@ void Tmainfrm::FormCreate() {
 }
 
 void Tmainfrm::selectLanguage() {
-    const QString folder = env_.programFolder + QStringLiteral("language/");
-    const QString chosen = settings_->text(QStringLiteral("LanguageMes"));
-    if (!chosen.isEmpty() && QFileInfo::exists(folder + chosen)) {
-        messages_.loadFromFile(folder + chosen);
-    } else if (QFileInfo::exists(folder + QStringLiteral("English.mes"))) {
-        messages_.loadFromFile(folder + QStringLiteral("English.mes"));
-    }
+    applyLanguage(env_.programFolder + QStringLiteral("language/"), *settings_, lngmanager_,
+                  messages_);
 }
 
 void Tmainfrm::saveStartLog() {

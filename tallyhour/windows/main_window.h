@@ -5,6 +5,7 @@
 #include "settings.h"
 #include "start_log.h"
 #include "table.h"
+#include "translation_manager.h"
 
 #include <QWidget>
 
@@ -35,6 +36,7 @@ public:
     SessionRecorder& recorder() { return *recorder_; }
     Settings& settings() { return *settings_; }
     MessageTable& messages() { return messages_; }
+    TranslationManager& lngmanager() { return lngmanager_; }
     Table& datagrid() { return datagrid_; }
     const StartLog& startLog() const { return startLog_; }
     // Full path of the current log database file, as the status bar shows it.
@@ -87,6 +89,7 @@ private:
     ProgramWindows& windows_;
     std::unique_ptr<Settings> settings_;
     MessageTable messages_;
+    TranslationManager lngmanager_;
     StartLog startLog_;
     Table datagrid_;
     std::unique_ptr<LogDatabase> database_;

@@ -31,6 +31,10 @@ void ProgramWindows::create(ProgramEnvironment& environment) {
     newappfrm = captionWindow("newappfrm", "New application found");
     holidayfrm = captionWindow("holidayfrm", "Add Holiday - Vacation");
     stopperfrm = captionWindow("stopperfrm", "Stop Watch");
+    // The main window chose the language while it was built; the others take it on now.
+    for (QWidget* window : all()) {
+        mainfrm->lngmanager().attach(window);
+    }
 }
 
 std::vector<QWidget*> ProgramWindows::all() const {

@@ -1,0 +1,36 @@
+#include "language_selection.h"
+
+#include <QFileInfo>
+
+namespace {
+
+// The file of the folder that the setting names, else the fallback file when it exists; empty
+// when neither exists.
+QString chosenFile(const QString& folder, const QString& named, const QString& fallback) {
+    const bool plainName =
+        !named.isEmpty() && !named.contains(u'/') && named != u'.' && named != QLatin1String("..");
+    if (plainName && QFileInfo::exists(folder + named)) {
+        return folder + named;
+    }
+    if (QFileInfo::exists(folder + fallback)) {
+        return folder + fallback;
+    }
+    return QString();
+}
+
+} // namespace
+
+void applyLanguage(const QString& languageFolder, const Settings& settings, FormsLanguage& forms,
+                   MessageTable& messages) {
+    const QString formsFile = chosenFile(languageFolder, settings.text(QStringLiteral("Language")),
+                                         QStringLiteral("English.lng"));
+    if (!formsFile.isEmpty()) {
+        forms.setLanguageFile(formsFile);
+    }
+    const QString messageFile =
+        chosenFile(languageFolder, settings.text(QStringLiteral("LanguageMes")),
+                   QStringLiteral("English.mes"));
+    if (!messageFile.isEmpty()) {
+        messages.loadFromFile(messageFile);
+    }
+}
