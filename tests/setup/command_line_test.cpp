@@ -1,5 +1,5 @@
-#include "qt_printers.h"
 #include "command_line.h"
+#include "qt_printers.h"
 #include "switches.h"
 
 #include <QDir>
@@ -16,6 +16,10 @@ struct SwitchCase {
     bool help;
     std::optional<QString> folder;
 };
+
+void PrintTo(const SwitchCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class SwitchTest : public testing::TestWithParam<SwitchCase> {};
 
@@ -77,6 +81,10 @@ struct JoinCase {
     const char* joined;
 };
 
+void PrintTo(const JoinCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class JoinTest : public testing::TestWithParam<JoinCase> {};
 
 TEST_P(JoinTest, RestoresQuoting) {
@@ -110,6 +118,10 @@ struct SplitCase {
     const char* folder; // relative to the current folder when it does not start with '/'
     const char* switches;
 };
+
+void PrintTo(const SplitCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 // Relative source folders are resolved against the current folder: a private one.
 class SplitTest : public testing::TestWithParam<SplitCase> {

@@ -1,5 +1,5 @@
-#include "qt_printers.h"
 #include "language.h"
+#include "qt_printers.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +10,10 @@ struct LocaleCase {
     const char* locale;
     int base;
 };
+
+void PrintTo(const LocaleCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class LocaleTest : public testing::TestWithParam<LocaleCase> {};
 
@@ -56,6 +60,10 @@ struct ChoiceCase {
     const char* systemLocale;
     int base;
 };
+
+void PrintTo(const ChoiceCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class LanguageChoiceTest : public testing::TestWithParam<ChoiceCase> {};
 

@@ -1,7 +1,7 @@
-#include "qt_printers.h"
 #include "fake_installer_ui.h"
 #include "install_session.h"
 #include "notice.h"
+#include "qt_printers.h"
 #include "silent_error_file.h"
 
 #include <QFile>
@@ -111,6 +111,10 @@ struct CloseCase {
     bool logWritable;
     int restarts;
 };
+
+void PrintTo(const CloseCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class NoticeCloseTest : public SessionNoticeTest, public testing::WithParamInterface<CloseCase> {};
 

@@ -1,6 +1,6 @@
 // Runs the built setup program as a caller would.
-#include "qt_printers.h"
 #include "help_text.h"
+#include "qt_printers.h"
 #include "silent_error_file.h"
 #include "string_table.h"
 

@@ -1,8 +1,8 @@
-#include "qt_printers.h"
 #include "error.h"
 #include "fake_installer_ui.h"
 #include "install_session.h"
 #include "installer_stop.h"
+#include "qt_printers.h"
 #include "setup_run.h"
 #include "setup_steps.h"
 #include "silent_error_file.h"
@@ -106,6 +106,10 @@ struct ShowLogCase {
     bool logExists;
     bool opened;
 };
+
+void PrintTo(const ShowLogCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ShowLogTest : public SetupRunTest, public testing::WithParamInterface<ShowLogCase> {};
 

@@ -1,5 +1,5 @@
-#include "qt_printers.h"
 #include "notice_window.h"
+#include "qt_printers.h"
 #include "question_window.h"
 
 #include <QCheckBox>

@@ -1,5 +1,5 @@
-#include "qt_printers.h"
 #include "error.h"
+#include "qt_printers.h"
 #include "silent_error_file.h"
 
 #include <QDir>

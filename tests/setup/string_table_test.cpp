@@ -86,6 +86,10 @@ struct BadBlockCase {
     const char* message;
 };
 
+void PrintTo(const BadBlockCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class BadBlockTest : public testing::TestWithParam<BadBlockCase> {};
 
 TEST_P(BadBlockTest, IsRefusedWithFileAndLine) {
