@@ -35,7 +35,10 @@ QToolButton* bigButton(QWidget* parent, const char* name, const QString& caption
                        const QIcon& glyph, int glyphSize) {
     auto* button = named(new QToolButton(parent), name);
     button->setText(caption);
-    button->setIcon(glyph);
+    // Theme glyphs come in different native sizes; scale them so a row of buttons lines up.
+    const QPixmap pixmap = glyph.pixmap(QSize(64, 64));
+    button->setIcon(
+        QIcon(pixmap.scaled(glyphSize, glyphSize, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
     button->setIconSize(QSize(glyphSize, glyphSize));
     button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
