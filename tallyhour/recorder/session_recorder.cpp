@@ -42,10 +42,8 @@ void SessionRecorder::setDefaults() {
 void SessionRecorder::setLimitLabels() {
     f_.timestatus = kNotAvailable;
     if (settings_.integer(QStringLiteral("ReminderMode"), 0) != 0) {
-        const QTime limit = settings_.time(QStringLiteral("DailyLimit"), kDefaultDailyLimit);
-        f_.endtime = texts_.dateTime(
-            texts_.toDateTime(f_.started).addSecs(limit.msecsSinceStartOfDay() / 1000));
-        dailyLimitSeconds_ = limit.msecsSinceStartOfDay() / 1000;
+        loadDailyLimit();
+        f_.endtime = texts_.dateTime(texts_.toDateTime(f_.started).addSecs(dailyLimitSeconds_));
     } else {
         f_.endtime = f_.remainingtime = f_.overtime = kNotAvailable;
     }
