@@ -28,8 +28,16 @@ void chooseStartLanguage(InstallSession& session) {
     session.languageBase = chooseLanguageBase({}, {}, session.systemLanguage);
 }
 
+// Once the setup description is read, its USELANGUAGE and DISABLELANGUAGE settings count.
+void chooseDescriptionLanguage(InstallSession& session) {
+    session.languageBase =
+        chooseLanguageBase(session.description.gui.useLanguage,
+                           session.description.gui.disableLanguage, session.systemLanguage);
+}
+
 } // namespace
 
 std::vector<SetupStep> setupSteps() {
-    return {showHelpWhenAsked, enterSourceFolder, chooseStartLanguage, readSetupDescription};
+    return {showHelpWhenAsked, enterSourceFolder, chooseStartLanguage, readSetupDescription,
+            chooseDescriptionLanguage};
 }

@@ -155,6 +155,45 @@ TEST_F(SetupRunTest, StartEntersTheSourceFolderAndChoosesTheLanguage) {
     EXPECT_EQ(session_.languageBase, 500);
 }
 
+struct DescriptionLanguageCase {
+    const char* name;
+    const char* guiLines;
+    const char* systemLocale;
+    int base;
+};
+
+void PrintTo(const DescriptionLanguageCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class DescriptionLanguageTest : public SetupRunTest,
+                                public testing::WithParamInterface<DescriptionLanguageCase> {};
+
+TEST_P(DescriptionLanguageTest, DescriptionSettingsChooseTheLanguage) {
+    const DescriptionLanguageCase& c = GetParam();
+    QFile description(folder_.filePath(QStringLiteral("Ostrelset.dat")));
+    ASSERT_TRUE(description.open(QIODevice::WriteOnly));
+    description.write(QByteArray("<PROGRAMINFO>\nNAME:Tallyhour\n</PROGRAMINFO>\n"
+                                 "<INSTALL>\napp <TO> <PROGRAMFOLDER>\n</INSTALL>\n<GUI>\n") +
+                      c.guiLines + "\n</GUI>\n");
+    description.close();
+    makeFile(QStringLiteral("bp-ostrelsetflag.dat")); // lets a program without payload read it
+    session_.systemLanguage = systemLanguageFromLocale(QString::fromUtf8(c.systemLocale));
+
+    EXPECT_EQ(runSetup(session_, setupSteps()), ExitCode::Success);
+    EXPECT_EQ(session_.languageBase, c.base);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Descriptions, DescriptionLanguageTest,
+    testing::Values(DescriptionLanguageCase{"automatic", "", "nl_NL.UTF-8", 600},
+                    DescriptionLanguageCase{"fixed", "USELANGUAGE:KOREAN", "nl_NL.UTF-8", 900},
+                    DescriptionLanguageCase{"disabled", "DISABLELANGUAGE:DUTCH,RUSSIAN",
+                                            "nl_NL.UTF-8", 100}),
+    [](const testing::TestParamInfo<DescriptionLanguageCase>& info) {
+        return std::string(info.param.name);
+    });
+
 TEST_F(SetupRunTest, MissingSourceFolderCannotBeRead) {
     makeSilent();
     session_.sourceFolder = folder_.filePath(QStringLiteral("no-such-folder"));
