@@ -7,10 +7,7 @@
 #include <QPushButton>
 
 namespace {
-QString title() {
-    const QString name = QApplication::applicationDisplayName();
-    return name.isEmpty() ? QStringLiteral("Tallyhour") : name.trimmed();
-}
+QString title() { return QApplication::applicationName(); }
 } // namespace
 
 bool MessageBoxPrompts::question(const QString& text) {

@@ -111,7 +111,9 @@ void Tmainfrm::FormCreate() {
     try {
         startLog_.clear();
         startLog_.add(QStringLiteral("formcreate.start --> "));
-        QApplication::setApplicationDisplayName(QStringLiteral(" Tallyhour"));
+        // The task bar shows the window's own title on Linux desktops; a display name would be
+        // appended to every window title, so the program's name is set as its application name.
+        QApplication::setApplicationName(QStringLiteral("Tallyhour"));
 
         startLog_.add(QStringLiteral("database.check --> "));
         setDatabasePath(database_->selectAtStart(datagrid_));
