@@ -80,7 +80,7 @@ void BM_ScrambledSave(benchmark::State& state) {
     const Table table = realisticLog(static_cast<int>(state.range(0)));
     for (auto _ : state)
         space.db.scrambledSave(table, space.log);
-    state.SetBytesProcessed(state.iterations() * QFileInfo(space.log).size());
+    state.counters["file_bytes"] = static_cast<double>(QFileInfo(space.log).size());
 }
 
 void BM_ScrambledLoad(benchmark::State& state) {
@@ -88,7 +88,7 @@ void BM_ScrambledLoad(benchmark::State& state) {
     Table table(logRecordColumns());
     for (auto _ : state)
         space.db.scrambledLoad(table, space.log);
-    state.SetBytesProcessed(state.iterations() * QFileInfo(space.log).size());
+    state.counters["file_bytes"] = static_cast<double>(QFileInfo(space.log).size());
 }
 
 // One read and one write of the same file: the floor for anything that rewrites it. With
@@ -109,7 +109,7 @@ void plainCopy(benchmark::State& state, bool sync) {
         if (sync)
             ::fsync(out.handle());
     }
-    state.SetBytesProcessed(state.iterations() * QFileInfo(space.log).size());
+    state.counters["file_bytes"] = static_cast<double>(QFileInfo(space.log).size());
 }
 
 void BM_PlainCopy(benchmark::State& state) {

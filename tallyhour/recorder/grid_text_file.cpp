@@ -18,44 +18,51 @@ constexpr bool kLittleEndianHost = QSysInfo::ByteOrder == QSysInfo::LittleEndian
 // Fills a byte array with UTF-16LE code units; the caller reserves room before each field.
 class Utf16Writer {
 public:
-    explicit Utf16Writer(qsizetype expectedUnits) : bytes_(2 * expectedUnits, Qt::Uninitialized) {}
+    explicit Utf16Writer(qsizetype expectedUnits)
+        : bytes_(2 * expectedUnits, Qt::Uninitialized), next_(bytes_.data()),
+          end_(next_ + bytes_.size()) {}
 
     void reserve(qsizetype units) {
-        const qsizetype needed = used_ + 2 * units;
-        if (needed > bytes_.size())
-            bytes_.resize(std::max(needed, bytes_.size() + bytes_.size() / 2));
+        if (end_ - next_ >= 2 * units)
+            return;
+        const qsizetype used = next_ - bytes_.data();
+        bytes_.resize(std::max(used + 2 * units, bytes_.size() + bytes_.size() / 2));
+        next_ = bytes_.data() + used;
+        end_ = bytes_.data() + bytes_.size();
     }
     void put(char16_t unit) {
         const char16_t le = qToLittleEndian(unit);
-        std::memcpy(bytes_.data() + used_, &le, 2);
-        used_ += 2;
+        std::memcpy(next_, &le, 2);
+        next_ += 2;
     }
     void put(QStringView run) {
         if constexpr (kLittleEndianHost) {
-            std::memcpy(bytes_.data() + used_, run.utf16(), static_cast<size_t>(run.size()) * 2);
-            used_ += 2 * run.size();
+            std::memcpy(next_, run.utf16(), static_cast<size_t>(run.size()) * 2);
+            next_ += 2 * run.size();
         } else {
             for (QChar ch : run)
                 put(ch.unicode());
         }
     }
     QByteArray take() {
-        bytes_.truncate(used_);
+        bytes_.truncate(next_ - bytes_.data());
         return std::move(bytes_);
     }
 
 private:
     QByteArray bytes_;
-    qsizetype used_ = 0;
+    char* next_; // raw pointers: QByteArray::data() checks for sharing at every call
+    char* end_;
 };
 
 void putField(Utf16Writer& out, QStringView text) {
     bool quoted = false;
     bool lineBreak = false;
-    for (QChar ch : text) {
-        const char16_t u = ch.unicode();
-        quoted |= u == u',' || u == u'"';
-        lineBreak |= u == u'\r' || u == u'\n';
+    const char16_t* const end = text.utf16() + text.size();
+    for (const char16_t* p = text.utf16(); p != end; ++p) { // branch-free: vectorizes
+        const char16_t u = *p;
+        quoted |= (u == u',') | (u == u'"');
+        lineBreak |= (u == u'\r') | (u == u'\n');
     }
     out.reserve(2 * text.size() + 3); // every quote doubled, enclosing quotes, separator
     if (!quoted && !lineBreak) {
@@ -114,103 +121,135 @@ QString readGridCharacters(const QString& path) {
     return text;
 }
 
+[[noreturn]] void throwCellOutOfBounds(int column, int row) {
+    throw GridError(
+        QStringLiteral("Cell out of bounds (%1, %2)").arg(column).arg(row).toStdString());
+}
+
 // Reads rows into the table, field by field, following the quote-count rules of the format.
+// Most fields are a plain slice of the file and are taken from it as they are; a field with
+// quotes, "|" or a stray CR is decoded into a buffer instead.
 class GridParser {
 public:
     explicit GridParser(Table& table) : table_(table) {
-        cells_.reserve(1024);
-        ends_.reserve(static_cast<size_t>(table.columnCount()));
+        cells_.resize(static_cast<size_t>(table.columnCount()));
         views_.reserve(static_cast<size_t>(table.columnCount()));
     }
 
     void parse(QStringView text) {
-        const char16_t* p = text.utf16();
+        base_ = text.utf16();
+        const char16_t* p = base_;
         const char16_t* const end = p + text.size();
+        cellStart_ = p;
         while (p != end) {
             const char16_t* run = p;
             while (p != end && !isSpecial(*p))
                 ++p;
-            if (p != run)
-                cells_.append(run, p);
+            if (decoding_ && p != run)
+                decoded_.append(run, p);
             if (p == end)
                 break;
-            switch (*p++) {
+            const char16_t* const at = p++;
+            if (*at == u'\n' || (*at == u',' && quotes_ % 2 == 0)) {
+                endCell(at);
+                cellStart_ = p;
+                if (*at == u'\n')
+                    endRow();
+                continue;
+            }
+            startDecoding(at);
+            switch (*at) {
             case u',':
-                if (quotes_ % 2 == 0)
-                    endCell();
-                else
-                    cells_.push_back(u',');
+                decoded_.push_back(u',');
                 break;
             case u'|':
-                cells_.append(u"\r\n", 2);
+                decoded_.append(u"\r\n", 2);
                 break;
             case u'"':
                 ++quotes_;
-                if (quotes_ % 2 == 1 && (cellLength() > 0 || quotes_ == 3))
-                    cells_.push_back(u'"');
+                if (quotes_ % 2 == 1 && (cellLength(at) > 0 || quotes_ == 3))
+                    decoded_.push_back(u'"');
                 break;
-            case u'\r':
+            default: // CR
                 break;
-            default: // LF
-                endCell();
-                endRow();
             }
         }
-        if (cellLength() > 0)
-            endCell();
+        if (cellLength(end) > 0)
+            endCell(end);
         if (rowOpen_)
             endRow();
     }
 
 private:
+    struct Cell {
+        bool decoded; // in decoded_, else in the file's text
+        size_t start;
+        size_t length;
+    };
+
     static bool isSpecial(char16_t u) {
         return u <= u'|' && (u == u',' || u == u'|' || u == u'"' || u == u'\r' || u == u'\n');
     }
-    size_t cellLength() const { return cells_.size() - (ends_.empty() ? 0 : ends_.back()); }
 
-    void endCell() {
-        quotes_ = 0;
-        rowOpen_ = true;
-        if (ends_.size() == static_cast<size_t>(table_.columnCount())) {
+    size_t cellLength(const char16_t* at) const {
+        return decoding_ ? decoded_.size() - decodedStart_ : static_cast<size_t>(at - cellStart_);
+    }
+
+    void startDecoding(const char16_t* at) {
+        if (decoding_)
+            return;
+        decoding_ = true;
+        decodedStart_ = decoded_.size();
+        decoded_.append(cellStart_, at);
+    }
+
+    void endCell(const char16_t* at) {
+        if (cellCount_ == cells_.size()) {
             endRow();
-            throw GridError(QStringLiteral("Cell out of bounds (%1, %2)")
-                                .arg(table_.columnCount())
-                                .arg(table_.rowCount() - 1)
-                                .toStdString());
+            throwCellOutOfBounds(table_.columnCount(), table_.rowCount() - 1);
         }
-        ends_.push_back(cells_.size());
+        if (decoding_)
+            cells_[cellCount_++] = {true, decodedStart_, decoded_.size() - decodedStart_};
+        else
+            cells_[cellCount_++] = {false, static_cast<size_t>(cellStart_ - base_),
+                                    static_cast<size_t>(at - cellStart_)};
+        quotes_ = 0;
+        decoding_ = false;
+        rowOpen_ = true;
     }
 
     void endRow() {
         views_.clear();
-        size_t start = 0;
-        for (size_t cellEnd : ends_) {
-            views_.emplace_back(cells_.data() + start, static_cast<qsizetype>(cellEnd - start));
-            start = cellEnd;
+        for (size_t c = 0; c < cellCount_; ++c) {
+            const Cell& cell = cells_[c];
+            const char16_t* text = cell.decoded ? decoded_.data() : base_;
+            views_.emplace_back(text + cell.start, static_cast<qsizetype>(cell.length));
         }
         table_.addRow(views_);
-        cells_.clear(); // keeps its capacity for the next row
-        ends_.clear();
+        cellCount_ = 0;
+        decoded_.clear(); // keeps its capacity for the next row
         rowOpen_ = false;
     }
 
     Table& table_;
-    std::u16string cells_; // the cells of the current row, concatenated
-    std::vector<size_t> ends_;
+    const char16_t* base_ = nullptr;
+    const char16_t* cellStart_ = nullptr;
+    std::u16string decoded_; // decoded fields of the current row
+    size_t decodedStart_ = 0;
+    std::vector<Cell> cells_; // one per column
+    size_t cellCount_ = 0;
     std::vector<QStringView> views_;
     int quotes_ = 0;
+    bool decoding_ = false;
     bool rowOpen_ = false;
 };
 
 } // namespace
 
 QByteArray gridText(const Table& table) {
-    qsizetype expected = 1; // the mark
-    for (int r = 0; r < table.rowCount(); ++r) {
-        for (int c = 0; c < table.columnCount(); ++c)
-            expected += table.cellView(c, r).size() + 1;
-        expected += 1;
-    }
+    // Room for the mark, every cell unquoted with its separator, and CR LF after each row.
+    const qsizetype expected =
+        1 + table.textUnits() + qsizetype(table.rowCount()) * (table.columnCount() + 1);
     Utf16Writer out(expected);
     out.put(u'\xFEFF');
     for (int r = 0; r < table.rowCount(); ++r) {

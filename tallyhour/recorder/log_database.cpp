@@ -56,7 +56,8 @@ void LogDatabase::scrambledSave(const Table& table, const QString& path) {
     QByteArray bytes = readWholeFile(plain.path());
     scramble(bytes);
     writeFileAtomically(target, bytes, *steps_);
-    settings_.setDbCrypt(target, true);
+    if (!settings_.dbCrypt(target)) // most saves find it set: spare the settings file a rewrite
+        settings_.setDbCrypt(target, true);
 }
 
 void LogDatabase::scrambledLoad(Table& table, const QString& path) {

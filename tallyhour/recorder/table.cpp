@@ -1,6 +1,6 @@
 #include "table.h"
 
-#include <algorithm>
+#include <cstring>
 #include <utility>
 
 namespace {
@@ -19,13 +19,35 @@ const QStringView kFalse = u"False";
 
 } // namespace
 
-Table::Table(std::vector<Column> columns) : columns_(std::move(columns)) {
-    defaultRow_.ends.reserve(columns_.size());
-    for (const Column& column : columns_) {
-        if (column.kind == ColumnKind::CheckBox)
-            defaultRow_.text += kFalse;
-        defaultRow_.ends.push_back(static_cast<std::uint32_t>(defaultRow_.text.size()));
+Table::Row::Row(std::span<const QStringView> cells) {
+    size_t units = 0;
+    for (QStringView cell : cells)
+        units += static_cast<size_t>(cell.size());
+    const size_t offsets = 4 * cells.size();
+    bytes_ = offsets + 2 * units;
+    block_ = std::make_unique_for_overwrite<std::byte[]>(bytes_);
+    std::uint32_t end = 0;
+    for (size_t c = 0; c < cells.size(); ++c) {
+        std::memcpy(block_.get() + offsets + 2 * end, cells[c].utf16(),
+                    2 * static_cast<size_t>(cells[c].size()));
+        end += static_cast<std::uint32_t>(cells[c].size());
+        std::memcpy(block_.get() + 4 * c, &end, 4);
     }
+}
+
+Table::Row::Row(const Row& other)
+    : block_(std::make_unique_for_overwrite<std::byte[]>(other.bytes_)), bytes_(other.bytes_) {
+    std::memcpy(block_.get(), other.block_.get(), bytes_);
+}
+
+Table::Row& Table::Row::operator=(const Row& other) {
+    if (this != &other)
+        *this = Row(other);
+    return *this;
+}
+
+Table::Table(std::vector<Column> columns) : columns_(std::move(columns)) {
+    cells_.reserve(columns_.size());
 }
 
 void Table::clear() {
@@ -37,37 +59,18 @@ void Table::reserve(int rows) {
 }
 
 int Table::addRow() {
-    rows_.push_back(defaultRow_);
-    return rowCount() - 1;
+    return addRow({});
 }
 
 int Table::addRow(std::span<const QStringView> leadingCells) {
     Q_ASSERT(leadingCells.size() <= columns_.size());
-    const int given = static_cast<int>(leadingCells.size());
-    const auto defaultStart = [this](int c) { return c == 0 ? 0u : defaultRow_.ends[c - 1]; };
-
-    qsizetype length = 0;
-    for (int c = 0; c < given; ++c)
-        length += storedText(c, leadingCells[c]).size();
-    length += defaultRow_.text.size() - defaultStart(given);
-
-    Row row;
-    row.text = QString(length, Qt::Uninitialized);
-    row.ends.resize(columns_.size());
-    QChar* out = row.text.data();
-    std::uint32_t end = 0;
-    for (int c = 0; c < given; ++c) {
-        const QStringView text = storedText(c, leadingCells[c]);
-        std::copy(text.begin(), text.end(), out + end);
-        end += static_cast<std::uint32_t>(text.size());
-        row.ends[c] = end;
+    cells_.clear();
+    for (int c = 0; c < columnCount(); ++c) {
+        cells_.push_back(static_cast<size_t>(c) < leadingCells.size()
+                             ? storedText(c, leadingCells[static_cast<size_t>(c)])
+                             : defaultText(c));
     }
-    const QStringView defaults = QStringView(defaultRow_.text).sliced(defaultStart(given));
-    std::copy(defaults.begin(), defaults.end(), out + end);
-    for (int c = given; c < columnCount(); ++c)
-        row.ends[c] = end + defaultRow_.ends[c] - defaultStart(given);
-
-    rows_.push_back(std::move(row));
+    textUnits_ += rows_.emplace_back(cells_).textUnits(columnCount());
     return rowCount() - 1;
 }
 
@@ -77,12 +80,6 @@ void Table::removeRow(int row) {
 
 QString Table::cell(int c, int row) const {
     return cellView(c, row).toString();
-}
-
-QStringView Table::cellView(int c, int row) const {
-    const Row& r = rows_[static_cast<size_t>(row)];
-    const std::uint32_t start = c == 0 ? 0 : r.ends[c - 1];
-    return QStringView(r.text).sliced(start, r.ends[c] - start);
 }
 
 bool Table::checked(int c, int row) const {
@@ -103,13 +100,15 @@ QStringView Table::storedText(int c, QStringView text) const {
     return readsTrue(text) ? kTrue : kFalse;
 }
 
+QStringView Table::defaultText(int c) const {
+    return columns_[static_cast<size_t>(c)].kind == ColumnKind::CheckBox ? kFalse : QStringView();
+}
+
 void Table::replaceCell(int c, int row, QStringView text) {
-    Row& r = rows_[static_cast<size_t>(row)];
-    const std::uint32_t start = c == 0 ? 0 : r.ends[c - 1];
-    const std::uint32_t oldLength = r.ends[c] - start;
-    r.text.replace(start, oldLength, text.data(), text.size());
-    const auto delta =
-        static_cast<std::uint32_t>(text.size()) - oldLength; // modulo 2^32: also shrinks
-    for (size_t i = static_cast<size_t>(c); i < r.ends.size(); ++i)
-        r.ends[i] += delta;
+    cells_.clear();
+    for (int i = 0; i < columnCount(); ++i)
+        cells_.push_back(i == c ? text : cellView(i, row));
+    Row& old = rows_[static_cast<size_t>(row)];
+    textUnits_ += text.size() - cellView(c, row).size();
+    old = Row(cells_); // the views point into the old row until here
 }

@@ -78,6 +78,8 @@ const GridCase kCases[] = {
      Rows{{"a\r\nb", "", "False", ""}}},
     {"CommaAndLineBreak", Rows{{"", "a,\r\nb", "False", ""}}, utf16(u",\"a,|b\",False,\r\n"),
      Rows{{"", "a,\r\nb", "False", ""}}},
+    {"StrayCarriageReturnDropped", std::nullopt, utf16(u"x,a\rb,True,\"c\r,d\"\r\n"),
+     Rows{{"x", "ab", "True", "c,d"}}},
     {"EmptyFields", Rows{{"", "", "", ""}}, utf16(u",,False,\r\n"), Rows{{"", "", "False", ""}}},
     {"EmptyCheckBoxReadsFalse", std::nullopt, utf16(u"a,,,\r\n"), Rows{{"a", "", "False", ""}}},
     {"CheckBoxTexts", std::nullopt, utf16(u"a,,1,\r\nb,,TRUE,\r\nc,,yes,\r\nd,,tRuE,\r\ne,,0,\r\n"),
