@@ -1,6 +1,9 @@
 #include "log_database_fixture.h"
 
 #include <cerrno>
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -175,6 +178,41 @@ TEST_F(LogDatabaseTest, WorkFileNamesAreRefusedAsLogs) {
     EXPECT_THROW(db_.scrambledLoad(table_, loadWork), InOutError);
     EXPECT_EQ(readFile(loadWork), plainLog(kOld));
     EXPECT_FALSE(QFile::exists(saveWork));
+}
+
+// A save killed at any moment leaves either the old or the new log on disk, whole.
+TEST_F(LogDatabaseTest, KilledSavesLeaveAWholeLog) {
+    const QString path = folder_ + QStringLiteral("work.tly");
+    std::vector<QString> manyStarts(20000, QStringLiteral("2024-03-04 08:00:00"));
+    const Table small = logOf(kOld);
+    const Table large = logOf(manyStarts);
+    db_.scrambledSave(small, path);
+    const QByteArray smallBytes = scrambledLog(kOld);
+    const QByteArray largeBytes = scrambledLog(manyStarts);
+
+    for (int round = 0; round < 20; ++round) {
+        const pid_t child = fork();
+        ASSERT_NE(child, -1);
+        if (child == 0) {
+            try {
+                for (int i = 0;; ++i)
+                    db_.scrambledSave(i % 2 == 0 ? large : small, path);
+            } catch (...) {
+                _exit(1);
+            }
+        }
+        ::usleep(static_cast<useconds_t>(1000 + 1500 * round)); // kill points across the save
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+        const QByteArray bytes = readFile(path);
+        EXPECT_TRUE(bytes == smallBytes || bytes == largeBytes)
+            << "round " << round << ": " << bytes.size() << " bytes";
+    }
+
+    db_.scrambledSave(small, path);
+    db_.scrambledLoad(table_, path);
+    EXPECT_EQ(startsOf(table_), kOldStarts);
+    EXPECT_FALSE(QFile::exists(folder_ + QStringLiteral("temp.tly")));
 }
 
 } // namespace
