@@ -56,7 +56,7 @@ private:
     // all cells, concatenated, in UTF-16.
     class Row {
     public:
-        Row(std::span<const QStringView> cells);
+        explicit Row(std::span<const QStringView> cells);
         Row(const Row& other);
         Row& operator=(const Row& other);
         Row(Row&&) noexcept = default;
