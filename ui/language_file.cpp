@@ -1,9 +1,8 @@
 #include "language_file.h"
 
-#include "error.h"
 #include "text_encoding.h"
+#include "whole_file.h"
 
-#include <QFile>
 #include <QRegularExpression>
 
 namespace {
@@ -25,18 +24,7 @@ QString unescape(const QString& raw) {
 } // namespace
 
 LanguageFile LanguageFile::load(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        throw InOutError(QStringLiteral("Cannot open file \"%1\". %2")
-                             .arg(path, file.errorString())
-                             .toStdString());
-    }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        throw InOutError(QStringLiteral("Cannot read file \"%1\". %2")
-                             .arg(path, file.errorString())
-                             .toStdString());
-    }
+    const QByteArray bytes = readWholeFile(path);
     return parse(decodeMarkedText(bytes));
 }
 

@@ -1,7 +1,7 @@
 #include "grid_text_file.h"
 
 #include "atomic_file.h"
-#include "work_file.h"
+#include "whole_file.h"
 
 #include <QFile>
 #include <QSysInfo>

@@ -3,6 +3,7 @@
 #include "error.h"
 #include "grid_text_file.h"
 #include "scrambler.h"
+#include "whole_file.h"
 #include "work_file.h"
 
 #include <QDir>

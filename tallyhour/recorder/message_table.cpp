@@ -1,9 +1,8 @@
 #include "message_table.h"
 
-#include "error.h"
 #include "text_encoding.h"
+#include "whole_file.h"
 
-#include <QFile>
 
 MessageTable::MessageTable() : lines_(builtIn()) {}
 
@@ -12,18 +11,7 @@ QString MessageTable::line(int k) const {
 }
 
 void MessageTable::loadFromFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        throw InOutError(QStringLiteral("Cannot open file \"%1\". %2")
-                             .arg(path, file.errorString())
-                             .toStdString());
-    }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        throw InOutError(QStringLiteral("Cannot read file \"%1\". %2")
-                             .arg(path, file.errorString())
-                             .toStdString());
-    }
+    const QByteArray bytes = readWholeFile(path);
     lines_ = decodeLines(bytes);
 }
 

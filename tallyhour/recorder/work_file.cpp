@@ -1,6 +1,6 @@
 #include "work_file.h"
 
-#include "error.h"
+#include "whole_file.h"
 
 #include <QFile>
 
@@ -21,20 +21,4 @@ void WorkFile::write(const QByteArray& bytes) {
     created_ = true;
     if (file.write(bytes) != bytes.size() || !file.flush())
         throwInOutError("Cannot write", file);
-}
-
-QByteArray readWholeFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throwInOutError("Cannot open", file);
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throwInOutError("Cannot read", file);
-    return bytes;
-}
-
-void throwInOutError(const char* what, const QFile& file) {
-    throw InOutError(QStringLiteral("%1 \"%2\": %3")
-                         .arg(QLatin1StringView(what), file.fileName(), file.errorString())
-                         .toStdString());
 }

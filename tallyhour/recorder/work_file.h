@@ -3,8 +3,6 @@
 #include <QByteArray>
 #include <QString>
 
-class QFile;
-
 // A plain file that exists only during one operation ("temp.tly", "database.temp"): written
 // once, removed when the operation ends, whether it succeeded or not.
 class WorkFile {
@@ -24,9 +22,3 @@ private:
     QString path_;
     bool created_ = false;
 };
-
-// The whole content of a file. Throws InOutError.
-QByteArray readWholeFile(const QString& path);
-
-// Raises InOutError "<what> "<file name>": <reason>" for a file operation that failed.
-[[noreturn]] void throwInOutError(const char* what, const QFile& file);
