@@ -144,10 +144,12 @@ run_once() {
     echo "$start $end ${figures[*]}" | awk -v hz="$ticks_per_second" -v minutes="$minutes" '{
         # $1-$4 at the start, $5-$8 at the end: ticks and ns of tallyhour, then of idle_label;
         # $9-$12: VmRSS and VmHWM in kB of tallyhour, then of idle_label.
+        # Then the ratios of this run: CPU, RSS, peak RSS.
         printf "%.4f %.4f %.1f %.1f ", ($6 - $2) / 1e9 / minutes, ($5 - $1) / hz / minutes,
             $9 / 1024, $10 / 1024
-        printf "%.4f %.4f %.1f %.1f\n", ($8 - $4) / 1e9 / minutes, ($7 - $3) / hz / minutes,
+        printf "%.4f %.4f %.1f %.1f ", ($8 - $4) / 1e9 / minutes, ($7 - $3) / hz / minutes,
             $11 / 1024, $12 / 1024
+        printf "%.4f %.4f %.4f\n", ($8 > $4 ? ($6 - $2) / ($8 - $4) : -1), $9 / $11, $10 / $12
     }'
 }
 
@@ -157,17 +159,18 @@ for ((i = 1; i <= runs; i++)); do
     run_once "$i" >>"$results"
     if [ "$runs" -gt 1 ]; then
         tail -n 1 "$results" | awk -v i="$i" '{
-            printf "run %d: tallyhour %.4f CPU s/min, %.1f MiB; idle_label %.4f CPU s/min, %.1f MiB\n",
-                i, $1, $3, $5, $7
+            printf "run %d: tallyhour %.4f CPU s/min, %.1f MiB; idle_label %.4f CPU s/min, %.1f MiB;" \
+                " ratios %.2f, %.2f\n", i, $1, $3, $5, $7, $9, $10
         }'
     fi
 done
 
-# Median of each column over the runs, then the table.
+# Median of each column over the runs, then the table. The ratios are the medians of the ratios
+# of each run: both programs of a run share the machine's state at that time.
 awk -v runs="$runs" -v seconds="$seconds" '
-    { for (c = 1; c <= 8; c++) v[c, NR] = $c }
+    { for (c = 1; c <= 11; c++) v[c, NR] = $c }
     END {
-        for (c = 1; c <= 8; c++) {
+        for (c = 1; c <= 11; c++) {
             for (i = 1; i <= NR; i++) s[i] = v[c, i]
             for (i = 2; i <= NR; i++)
                 for (j = i; j > 1 && s[j - 1] > s[j]; j--) { t = s[j]; s[j] = s[j - 1]; s[j - 1] = t }
@@ -178,6 +181,8 @@ awk -v runs="$runs" -v seconds="$seconds" '
             "peak RSS MiB"
         printf "%-12s %11.4f %17.3f %9.1f %14.1f\n", "tallyhour", m[1], m[2], m[3], m[4]
         printf "%-12s %11.4f %17.3f %9.1f %14.1f\n", "idle_label", m[5], m[6], m[7], m[8]
-        printf "%-12s %11.2f %17s %9.2f %14.2f\n", "ratio", m[1] / m[5], "", m[3] / m[7],
-            m[4] / m[8]
+        if (m[9] >= 0)
+            printf "%-12s %11.2f %17s %9.2f %14.2f\n", "ratio", m[9], "", m[10], m[11]
+        else
+            printf "%-12s %11s %17s %9.2f %14.2f\n", "ratio", "n/a", "", m[10], m[11]
     }' "$results"
