@@ -182,6 +182,12 @@ void Tmainfrm::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (!shownOnce_) {
         shownOnce_ = true;
+        // Texts that change every second must not lay the whole window out again: a label of
+        // fixed size only repaints itself. The sizes are those of the first layout.
+        for (QLabel* ticking :
+             {breaklbl, currenttime, endtime, remainingtime, overtime, currentruntime}) {
+            ticking->setFixedSize(ticking->size());
+        }
         FormShow();
     }
 }
