@@ -6,6 +6,7 @@
 #include "setup_steps.h"
 #include "string_table.h"
 #include "system_restart.h"
+#include "version_info.h"
 #include "window_ui.h"
 
 #include <QApplication>
@@ -20,8 +21,7 @@ int main(int argc, char* argv[]) {
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
-    const QString programFolder =
-        QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget()).absolutePath();
+    const QString programFolder = QFileInfo(currentExecutablePath()).absolutePath();
     const CommandLine commandLine = splitCommandLine(joinArguments(arguments), programFolder);
     const Switches switches(commandLine.switches);
 
