@@ -29,11 +29,16 @@ QList<QByteArray> encipherDescription(const QList<QByteArray>& plainLines,
                                     std::to_string(kMaxDescriptionLines - 1) +
                                     " lines besides the marker");
     QList<QByteArray> lines{settings.marker};
+    qsizetype total = settings.marker.size() + 2;
     for (const QByteArray& line : plainLines) {
         lines.append(applyLineCipher(line, settings).toBase64());
         if (lines.last().size() > kMaxDescriptionLineBytes)
             throw DescriptionUnreadable("line " + std::to_string(lines.size() - 1) +
                                         " is too long to encipher");
+        total += lines.last().size() + 2; // with its CR LF
+        if (total > kMaxDescriptionBytes)
+            throw DescriptionUnreadable("the enciphered description would be longer than " +
+                                        std::to_string(kMaxDescriptionBytes) + " bytes");
     }
     return lines;
 }

@@ -14,9 +14,16 @@ void checkLine(const QByteArray& line, qsizetype count) {
                                     std::to_string(kMaxDescriptionLines) + " lines");
 }
 
+void checkTotal(qsizetype bytes) {
+    if (bytes > kMaxDescriptionBytes)
+        throw DescriptionUnreadable("the description is longer than " +
+                                    std::to_string(kMaxDescriptionBytes) + " bytes");
+}
+
 } // namespace
 
 QList<QByteArray> splitEmbeddedLines(QByteArrayView bytes) {
+    checkTotal(bytes.size());
     QList<QByteArray> lines;
     qsizetype start = 0;
     for (qsizetype feed = bytes.indexOf('\n'); feed >= 0; feed = bytes.indexOf('\n', start)) {
@@ -43,7 +50,9 @@ QList<QByteArray> readDescriptionFile(const QString& path) {
     if (!file.open(QIODevice::ReadOnly))
         throw DescriptionUnreadable("cannot open " + path.toStdString() + ": " +
                                     file.errorString().toStdString());
+    checkTotal(file.size());
     QList<QByteArray> lines;
+    qsizetype total = 0;
     while (!file.atEnd()) {
         // Room for the longest line, its CR LF and one byte that tells a longer line.
         QByteArray line = file.readLine(kMaxDescriptionLineBytes + 3);
@@ -57,6 +66,8 @@ QList<QByteArray> readDescriptionFile(const QString& path) {
         if (lines.isEmpty() && line.startsWith("\xEF\xBB\xBF"))
             line.remove(0, 3);
         checkLine(line, lines.size() + 1);
+        total += line.size();
+        checkTotal(total);
         lines.append(line);
     }
     return lines;

@@ -18,6 +18,9 @@ TALLYHOUR_ERROR_CLASS(DescriptionUnreadable);
 // The line count must fit a signed 16-bit integer; a longer line than this is not a description.
 inline constexpr qsizetype kMaxDescriptionLines = 32767;
 inline constexpr qsizetype kMaxDescriptionLineBytes = 65536;
+// Deciphering costs some microseconds a byte: a description near both limits above would keep
+// the installer busy for an hour. Real descriptions are a few kilobytes.
+inline constexpr qsizetype kMaxDescriptionBytes = 4 * 1024 * 1024;
 
 // The payload form: split at every line feed; a carriage return before it is dropped; text after
 // the last line feed is not read.

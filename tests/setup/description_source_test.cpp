@@ -182,6 +182,13 @@ QByteArray manyLines(int count) {
     return bytes;
 }
 
+QByteArray manyLongLines(qsizetype count) {
+    QByteArray bytes;
+    for (qsizetype i = 0; i < count; ++i)
+        bytes.append(QByteArray(kMaxDescriptionLineBytes, 'x')).append("\r\n");
+    return bytes;
+}
+
 class BadDescriptionFile : public DescriptionLoad,
                            public testing::WithParamInterface<BadFileCase> {};
 
@@ -195,16 +202,19 @@ TEST_P(BadDescriptionFile, IsUnreadable) {
     EXPECT_THROW(load(), DescriptionUnreadable);
 }
 
-INSTANTIATE_TEST_SUITE_P(Inputs, BadDescriptionFile,
-                         testing::Values(BadFileCase{"HundredThousandLines", manyLines(100000)},
-                                         BadFileCase{"OneLineTooMany", manyLines(32768)},
-                                         BadFileCase{"LineOver64KB", QByteArray("NAME:x\n") +
-                                                                         QByteArray(65537, 'x') +
-                                                                         "\n"},
-                                         BadFileCase{"EncipheredLineNotBase64",
-                                                     builtInCipherSettings().marker +
-                                                         "\r\nQUJD\r\n*** not base64 ***\r\n"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, BadDescriptionFile,
+    testing::Values(
+        BadFileCase{"HundredThousandLines", manyLines(100000)},
+        BadFileCase{"OneLineTooMany", manyLines(32768)},
+        BadFileCase{"LineOver64KB", QByteArray("NAME:x\n") + QByteArray(65537, 'x') + "\n"},
+        // Each line within bounds, together too long to
+        // decipher in reasonable time.
+        BadFileCase{"TooManyBytesInAll",
+                    manyLongLines(kMaxDescriptionBytes / kMaxDescriptionLineBytes + 1)},
+        BadFileCase{"EncipheredLineNotBase64",
+                    builtInCipherSettings().marker + "\r\nQUJD\r\n*** not base64 ***\r\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DescriptionLoad, LimitsThemselvesAreAccepted) {
     writeSource(QStringLiteral("bp-ostrelsetflag.dat"), {});
