@@ -66,10 +66,17 @@ void SessionRecorder::setWorkType() {
 }
 
 void SessionRecorder::showError(const std::exception& error) {
+    // The timers keep firing in the box's nested event loop; their ticks wait until it closes,
+    // so that a lasting error is not reported again every second.
+    reportingError_ = true;
     prompts_.errorBox(errorBoxText(error));
+    reportingError_ = false;
 }
 
 void SessionRecorder::tick() {
+    if (reportingError_) {
+        return;
+    }
     try {
         tickSteps();
     } catch (const std::exception& error) {
@@ -116,6 +123,9 @@ void SessionRecorder::tickSteps() {
 }
 
 void SessionRecorder::breakTick() {
+    if (reportingError_) {
+        return;
+    }
     try {
         breakSteps();
     } catch (const std::exception& error) {

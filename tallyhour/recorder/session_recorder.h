@@ -111,6 +111,7 @@ private:
     bool breakRunning_ = false;
     bool limitNoticeGiven_ = false;
     bool limitPassed_ = false;
+    bool reportingError_ = false;
     qint64 dailyLimitSeconds_ = 0;
     QString trayHint_ = QStringLiteral("Tallyhour");
 };

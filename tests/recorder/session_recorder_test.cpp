@@ -232,6 +232,54 @@ TEST_F(SessionRecorderTest, UnreadableStartTextPausesTheSessionWithAnErrorBox) {
     EXPECT_EQ(prompts.errors[0], "ConvertError: 'yesterday-ish' is not a valid date and time");
 }
 
+// The timers keep firing while an error box is open; every such tick must not stack another
+// box on top (the error would repeat each second).
+class NestedTickPrompts final : public Prompts {
+public:
+    bool question(const QString&) override { return false; }
+    void notice(const QString&) override {}
+    void errorBox(const QString& text) override {
+        errors.append(text);
+        if (errors.size() < 5) {
+            duringBox();
+        }
+    }
+    std::function<void()> duringBox;
+    QStringList errors;
+};
+
+TEST_F(SessionRecorderTest, TicksDuringTheErrorBoxOpenNoFurtherBox) {
+    struct Case {
+        const char* name;
+        bool paused;
+        QString SessionFields::*broken;
+        void (SessionRecorder::*timer)();
+    };
+    for (const Case& c :
+         {Case{"tick", false, &SessionFields::restart, &SessionRecorder::tick},
+          Case{"break clock", true, &SessionFields::breaktime, &SessionRecorder::breakTick}}) {
+        SCOPED_TRACE(c.name);
+        make(0);
+        NestedTickPrompts nested;
+        SessionRecorder r(clock, *settings, messages, view, nested,
+                          RecordSink{records, [] { return true; }, [] {}}, QStringLiteral("bob"));
+        r.setDefaults();
+        r.startTicking();
+        if (c.paused) {
+            r.pause();
+        }
+        nested.duringBox = [&] {
+            clock.advance(1);
+            (r.*c.timer)();
+        };
+        r.fields().*c.broken = QStringLiteral("garbled");
+        clock.advance(1);
+        (r.*c.timer)();
+        EXPECT_EQ(nested.errors.size(), 1);
+        EXPECT_EQ(r.state(), CounterState::Paused);
+    }
+}
+
 TEST_F(SessionRecorderTest, RestartMovesTheEndTimeByTheBreaks) {
     SessionRecorder& r = make(2);
     jump(3600);
