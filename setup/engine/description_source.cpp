@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QTextStream>
 
 DescriptionSource chooseDescriptionSource(const DescriptionSourceFacts& facts) {
     if (facts.fileExists) {
@@ -75,7 +76,12 @@ QStringList loadSetupDescription(const DescriptionRequest& request, const Regist
         QByteArray copy;
         for (const QByteArray& line : lines)
             copy.append(line).append('\n');
-        writeFileAtomically(QDir(request.sourceFolder).filePath(kDecipheredCopyFileName), copy);
+        try {
+            writeFileAtomically(QDir(request.sourceFolder).filePath(kDecipheredCopyFileName), copy);
+        } catch (const InOutError& error) {
+            // A diagnostic aid only (the source folder may be read-only media): the run goes on.
+            QTextStream(stderr) << "setup: " << error.what() << Qt::endl;
+        }
     }
     return decodeDescriptionLines(lines);
 }

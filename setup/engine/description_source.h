@@ -41,8 +41,8 @@ struct DescriptionRequest {
 
 // The lines of the description (line 1 at index 0), deciphered when enciphered. With
 // writeDecipheredCopy and the builder installed on this machine, the deciphered lines are also
-// written to kDecipheredCopyFileName. Throws DescriptionUnreadable when no source applies or
-// reading fails.
+// written to kDecipheredCopyFileName (a failure there is reported on stderr only). Throws
+// DescriptionUnreadable when no source applies or reading fails.
 QStringList loadSetupDescription(const DescriptionRequest& request, const RegistryStore& registry);
 
 // The file in the folder whose name equals name in any letter case (the exact name first), as

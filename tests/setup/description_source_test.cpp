@@ -149,6 +149,16 @@ TEST_F(DescriptionLoad, DecipheredCopyOnlyWhereTheBuilderIsInstalled) {
     EXPECT_EQ(file.readAll(), QByteArray("\nNAME:Secret\n"));
 }
 
+// The copy is a diagnostic aid: when it cannot be written, the run still reads its description.
+TEST_F(DescriptionLoad, DecipheredCopyThatCannotBeWrittenKeepsTheRunGoing) {
+    const CipherSettings& settings = builtInCipherSettings();
+    writeProgram(true, joinEmbeddedLines(encipherDescription({"NAME:Secret"}, settings)));
+    request_.writeDecipheredCopy = true;
+    installBuilder();
+    ASSERT_TRUE(QDir(request_.sourceFolder).mkdir(QStringLiteral("Ostrelset-noenc.dat")));
+    EXPECT_EQ(loadedName(), QStringLiteral("NAME:Secret"));
+}
+
 TEST_F(DescriptionLoad, DamagedPayloadIsUnreadable) {
     writeProgram(true);
     QFile file(request_.programFile);
