@@ -73,6 +73,18 @@ void SessionRecorder::showError(const std::exception& error) {
     reportingError_ = false;
 }
 
+void SessionRecorder::pauseAndReport(const std::exception& error) {
+    // Pause reads the session's texts too; when it fails as well, its error is the one shown,
+    // since nothing may escape a timer's handler.
+    try {
+        pause();
+    } catch (const std::exception& pauseError) {
+        showError(pauseError);
+        return;
+    }
+    showError(error);
+}
+
 void SessionRecorder::tick() {
     if (reportingError_) {
         return;
@@ -82,8 +94,7 @@ void SessionRecorder::tick() {
     } catch (const std::exception& error) {
         tickRunning_ = false;
         state_ = CounterState::Stopped;
-        pause();
-        showError(error);
+        pauseAndReport(error);
     }
 }
 
@@ -131,8 +142,7 @@ void SessionRecorder::breakTick() {
     } catch (const std::exception& error) {
         breakRunning_ = false;
         state_ = CounterState::Stopped;
-        pause();
-        showError(error);
+        pauseAndReport(error);
     }
 }
 

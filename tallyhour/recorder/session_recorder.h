@@ -93,6 +93,8 @@ private:
     void tickSteps();
     void breakSteps();
     void showError(const std::exception& error);
+    // The error guard of the timers: Pause, then the error box.
+    void pauseAndReport(const std::exception& error);
     QString now() const;
 
     const Clock& clock_;

@@ -254,10 +254,16 @@ TEST_F(SessionRecorderTest, TicksDuringTheErrorBoxOpenNoFurtherBox) {
         bool paused;
         QString SessionFields::*broken;
         void (SessionRecorder::*timer)();
+        // The guard performs Pause, which cannot read a garbled pause count either.
+        bool garbledPauseCount;
     };
     for (const Case& c :
-         {Case{"tick", false, &SessionFields::restart, &SessionRecorder::tick},
-          Case{"break clock", true, &SessionFields::breaktime, &SessionRecorder::breakTick}}) {
+         {Case{"tick", false, &SessionFields::restart, &SessionRecorder::tick, false},
+          Case{"break clock", true, &SessionFields::breaktime, &SessionRecorder::breakTick, false},
+          Case{"tick, Pause fails too", false, &SessionFields::restart, &SessionRecorder::tick,
+               true},
+          Case{"break clock, Pause fails too", true, &SessionFields::breaktime,
+               &SessionRecorder::breakTick, true}}) {
         SCOPED_TRACE(c.name);
         make(0);
         NestedTickPrompts nested;
@@ -273,9 +279,13 @@ TEST_F(SessionRecorderTest, TicksDuringTheErrorBoxOpenNoFurtherBox) {
             (r.*c.timer)();
         };
         r.fields().*c.broken = QStringLiteral("garbled");
+        if (c.garbledPauseCount) {
+            r.fields().pauseno = QStringLiteral("many");
+        }
         clock.advance(1);
-        (r.*c.timer)();
+        EXPECT_NO_THROW((r.*c.timer)());
         EXPECT_EQ(nested.errors.size(), 1);
+        EXPECT_FALSE(r.tickRunning());
         EXPECT_EQ(r.state(), CounterState::Paused);
     }
 }
