@@ -272,13 +272,16 @@ void Tmainfrm::breaktimerTimer() {
     refresh();
 }
 
-void Tmainfrm::runGuarded(const std::function<void()>& command) {
+bool Tmainfrm::runGuarded(const std::function<void()>& command) {
+    bool done = true;
     try {
         command();
     } catch (const std::exception& error) {
         env_.prompts.errorBox(QString::fromUtf8(error.what()));
+        done = false;
     }
     refresh();
+    return done;
 }
 
 void Tmainfrm::pausebtnClick() {
@@ -298,8 +301,9 @@ void Tmainfrm::exitbtnClick() {
         !env_.prompts.question(messages_.line(0))) {
         return;
     }
-    if (recorder_->sessionOpen()) {
-        stopbtnClick();
+    // A Stop that could not save keeps the program running: its record is only in memory.
+    if (recorder_->sessionOpen() && !runGuarded([this] { recorder_->stop(); })) {
+        return;
     }
     terminate();
 }

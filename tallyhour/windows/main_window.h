@@ -77,7 +77,8 @@ private:
     void selectLanguage();
     // Shows the recorder's state in the controls and runs the timers it asks for.
     void refresh();
-    void runGuarded(const std::function<void()>& command);
+    // Runs a command under the default error box; false when it failed.
+    bool runGuarded(const std::function<void()>& command);
     void setDatabasePath(const QString& path);
     void terminate();
 

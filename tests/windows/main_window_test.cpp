@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
@@ -97,6 +98,20 @@ TEST_F(MainWindowTest, ExitWithoutConfirmationAfterStopSavesNothingMore) {
     w.exitbtnClick();
     EXPECT_TRUE(prompts.questions.isEmpty());
     EXPECT_EQ(w.datagrid().rowCount(), 1);
+}
+
+TEST_F(MainWindowTest, ExitWhoseStopCannotSaveKeepsTheProgramRunning) {
+    writeFile("tallyhour.ini", "[Settings]\nConfirmExit=0\n");
+    Tmainfrm& w = create();
+    // A folder in the way of the save's work file makes the save fail, also for root.
+    ASSERT_TRUE(QDir(dir.path()).mkdir("temp.tly"));
+    w.exitbtnClick();
+    ASSERT_EQ(prompts.errors.size(), 1);
+    EXPECT_TRUE(prompts.errors[0].contains("temp.tly")) << prompts.errors[0].toStdString();
+    // The record lives only in memory now: quitting would lose it.
+    QCloseEvent close;
+    QApplication::sendEvent(&w, &close);
+    EXPECT_FALSE(close.isAccepted());
 }
 
 TEST_F(MainWindowTest, DetailToggleSwitchesBetweenStoredHeights) {
