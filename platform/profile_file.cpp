@@ -272,6 +272,10 @@ void ProfileFile::writeBool(const QString& section, const QString& key, bool val
     writeString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
+bool ProfileFile::canHoldKey(const QString& key) {
+    return writableNames(QString(), key);
+}
+
 bool ProfileFile::valueExists(const QString& section, const QString& key) const {
     const auto document = Document::load(path_);
     return document && document->value(section, key).has_value();

@@ -30,6 +30,8 @@ public:
     void writeBool(const QString& section, const QString& key, bool value);
 
     bool valueExists(const QString& section, const QString& key) const;
+    // Whether a key of that name can be written and read back as itself.
+    static bool canHoldKey(const QString& key);
     void deleteKey(const QString& section, const QString& key);
     QStringList sectionKeys(const QString& section) const;
 

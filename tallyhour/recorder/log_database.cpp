@@ -109,6 +109,7 @@ QString LogDatabase::selectAtStart(Table& table) {
 
 std::optional<QString> LogDatabase::newFile(Table& table, const QString& chosenName) {
     const QString path = fullPath(withTlyExtension(chosenName));
+    rejectUnflaggable(path);
     if (QFileInfo::exists(path) && !prompts_.question(messageLine_(kOverwriteQuestion)))
         return std::nullopt;
     // Write the new file first: when that fails, the current file and its rows stay in use.
@@ -121,6 +122,7 @@ std::optional<QString> LogDatabase::newFile(Table& table, const QString& chosenN
 
 QString LogDatabase::openFile(Table& table, const QString& chosenPath) {
     const QString path = fullPath(chosenPath);
+    rejectUnflaggable(path);
     bool scrambled = false;
     if (settings_.dbCrypt(path))
         scrambled = true;
@@ -142,6 +144,14 @@ void LogDatabase::rejectWorkFile(const QString& fullPath) const {
             QStringLiteral("\"%1\" is a work file of the program and cannot hold a log")
                 .arg(fullPath)
                 .toStdString());
+}
+
+void LogDatabase::rejectUnflaggable(const QString& fullPath) const {
+    if (!Settings::canRecordDbCrypt(fullPath))
+        throw InOutError(QStringLiteral("The settings file cannot record how \"%1\" is stored; "
+                                        "choose a name without \"=\" or line breaks")
+                             .arg(fullPath)
+                             .toStdString());
 }
 
 void LogDatabase::makeCurrent(const QString& fullPath, bool chosenByUser) {

@@ -61,6 +61,9 @@ private:
     void load(Table& table, const QString& path, bool scrambled);
     // Refuses the work files as log database files: they are deleted after every operation.
     void rejectWorkFile(const QString& fullPath) const;
+    // Refuses a file whose "DbCrypt" flag the settings file could not hold: without it the file
+    // would be read as plain at the next start.
+    void rejectUnflaggable(const QString& fullPath) const;
     void makeCurrent(const QString& fullPath, bool chosenByUser);
 
     Settings& settings_;

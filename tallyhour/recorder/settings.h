@@ -35,6 +35,10 @@ public:
     bool dbCrypt(const QString& fullPath) const;
     bool hasDbCrypt(const QString& fullPath) const;
     void setDbCrypt(const QString& fullPath, bool scrambled);
+    // Whether the settings file can hold a flag for that path at all.
+    static bool canRecordDbCrypt(const QString& fullPath) {
+        return ProfileFile::canHoldKey(fullPath);
+    }
 
 private:
     ProfileFile file_;

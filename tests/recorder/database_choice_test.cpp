@@ -1,5 +1,7 @@
 #include "log_database_fixture.h"
 
+#include <QFileInfo>
+
 #include <functional>
 
 namespace {
@@ -208,6 +210,26 @@ TEST_F(LogDatabaseFixture, OpenFileFailureKeepsTheCurrentFileAndRows) {
     EXPECT_EQ(startsOf(table_), kCurrentStarts);
     EXPECT_EQ(settings_.text(QStringLiteral("Database")), current);
     EXPECT_EQ(readFile(bad), badBytes);
+}
+
+// The "DbCrypt" flag is the only record of how a file is stored; a name the settings file cannot
+// hold as a key would lose it, and the next start would read the scrambled log as plain text.
+TEST_F(LogDatabaseFixture, FilesWhoseFlagCannotBeRecordedAreRefused) {
+    for (const QString& name : {QStringLiteral("pay=day.tly"), QStringLiteral("two\nlines.tly")}) {
+        SCOPED_TRACE(name.toStdString());
+        const QString path = folder_ + name;
+        table_ = logOf(kCurrent);
+        EXPECT_THROW(db_.newFile(table_, path), InOutError);
+        EXPECT_FALSE(QFileInfo::exists(path));
+
+        writeFile(path, scrambledLog(kLog));
+        prompts_.answers = {true};
+        EXPECT_THROW(db_.openFile(table_, path), InOutError);
+
+        EXPECT_EQ(startsOf(table_), kCurrentStarts);
+        EXPECT_FALSE(settings_.exists(QStringLiteral("Database")));
+        EXPECT_EQ(readFile(path), scrambledLog(kLog));
+    }
 }
 
 } // namespace
