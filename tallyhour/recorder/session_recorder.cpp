@@ -129,7 +129,9 @@ void SessionRecorder::tickSteps() {
         } else {
             view_.showBalloon(QStringLiteral("Tallyhour"), messages_.line(3));
         }
-        limitPassed_ = true;
+        // A Stop while the modal window was open has re-armed the notice for the next session,
+        // which must not start blue.
+        limitPassed_ = limitNoticeGiven_;
     }
 }
 

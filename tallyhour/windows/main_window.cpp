@@ -393,7 +393,9 @@ void Tmainfrm::closeEvent(QCloseEvent* event) {
 bool Tmainfrm::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_F4 && (key->modifiers() & Qt::AltModifier)) {
+        const auto* widget = qobject_cast<const QWidget*>(watched);
+        if (key->key() == Qt::Key_F4 && (key->modifiers() & Qt::AltModifier) && widget &&
+            widget->window() == this) {
             return true;
         }
     }

@@ -5,6 +5,8 @@
 
 #include <QTemporaryDir>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -14,7 +16,13 @@ using support::ScriptedPrompts;
 
 class RecordingView final : public RecorderView {
 public:
-    void showLimitWindow() override { ++limitWindows; }
+    void showLimitWindow() override {
+        ++limitWindows;
+        if (whileOpen) {
+            whileOpen();
+        }
+    }
+    std::function<void()> whileOpen;
     void showBalloon(const QString& title, const QString& text) override {
         balloons.append(title + QStringLiteral("|") + text);
     }
@@ -117,6 +125,17 @@ TEST_F(SessionRecorderTest, MessageWindowModeOpensTheWindowOnceAndStopRearmsIt) 
     r.restart();
     runFor(10);
     EXPECT_EQ(view.limitWindows, 2);
+}
+
+TEST_F(SessionRecorderTest, StopWhileTheLimitWindowIsOpenLeavesTheNextSessionGreen) {
+    SessionRecorder& r = make(1, QStringLiteral("00:00:05"));
+    view.whileOpen = [&r] { r.stop(); };
+    for (int second = 0; second < 10 && r.tickRunning(); ++second) {
+        runFor(1);
+    }
+    EXPECT_EQ(view.limitWindows, 1);
+    EXPECT_EQ(r.state(), CounterState::Stopped);
+    EXPECT_FALSE(r.limitPassed());
 }
 
 TEST_F(SessionRecorderTest, WithoutLimitModeTheLimitTextsStayNotAvailable) {
