@@ -3,6 +3,7 @@
 #include "backup.h"
 #include "error_text.h"
 #include "language_selection.h"
+#include "location_check.h"
 #include "log_database.h"
 #include "log_record.h"
 #include "mesfrm.h"
@@ -216,11 +217,7 @@ void Tmainfrm::starterTimer() {
         refresh();
 
         startLog_.add(QStringLiteral("application.path.check --> "));
-        const QString appDir = settings_->text(QStringLiteral("AppDir"));
-        if (appDir != env_.programFolder) {
-            env_.prompts.notice(messages_.line(15));
-            settings_->setText(QStringLiteral("AppDir"), env_.programFolder);
-        }
+        checkProgramLocation(*settings_, env_.programFolder, env_.prompts, messages_);
 
         startLog_.add(QStringLiteral("lastrecord.show.check --> "));
         startLog_.add(QStringLiteral("application.minimalize --> "));
