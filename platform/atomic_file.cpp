@@ -2,9 +2,12 @@
 
 #include "error.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 
 #include <cerrno>
 #include <cstring>
@@ -67,6 +70,25 @@ QByteArray randomSuffix() {
         c = kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters) - 1)];
     }
     return suffix;
+}
+
+// A write killed before its rename leaves its temporary file behind. The next write of the same
+// file removes such leftovers; a minute of age keeps a write that is still running elsewhere
+// safe.
+void removeLeftovers(const QFileInfo& target) {
+    const QRegularExpression leftover(QStringLiteral("^\\.%1\\.[a-z0-9]{8}\\.tmp$")
+                                          .arg(QRegularExpression::escape(target.fileName())));
+    const QDateTime stale = QDateTime::currentDateTimeUtc().addSecs(-60);
+    const QDir folder = target.absoluteDir();
+    const auto entries =
+        folder.entryInfoList({QLatin1Char('.') + target.fileName() + QStringLiteral(".*.tmp")},
+                             QDir::Files | QDir::Hidden | QDir::System);
+    for (const QFileInfo& entry : entries) {
+        if (leftover.match(entry.fileName()).hasMatch() && !entry.isSymLink() &&
+            entry.lastModified().toUTC() < stale) {
+            ::unlink(QFile::encodeName(entry.absoluteFilePath()).constData());
+        }
+    }
 }
 
 } // namespace
@@ -133,4 +155,5 @@ void writeFileAtomically(const QString& path, const QByteArray& bytes, AtomicWri
         abandon("Cannot replace", errno);
     }
     steps.syncFolder(folder);
+    removeLeftovers(info);
 }

@@ -10,7 +10,8 @@
 // file is renamed over the target. Throws InOutError when any step fails; the target is then
 // unchanged and no temporary file is left behind. The new file keeps the permissions of the one
 // it replaces. A symbolic link at the path is replaced, not followed. Flushing the folder after
-// the rename is best effort: the new file is in place by then.
+// the rename is best effort: the new file is in place by then. Temporary files that writes killed
+// before their rename left beside the file are removed once they are a minute old.
 void writeFileAtomically(const QString& path, const QByteArray& bytes);
 
 // The file-system calls of an atomic write, one per step, with the POSIX meaning: -1 and errno on

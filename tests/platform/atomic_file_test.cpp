@@ -1,6 +1,7 @@
 #include "atomic_file.h"
 #include "error.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -66,6 +67,27 @@ TEST_F(AtomicFileTest, ALinkAtThePathIsReplacedNotFollowed) {
     EXPECT_EQ(content(target()), "old content");
     EXPECT_FALSE(QFileInfo(link).isSymLink());
     EXPECT_EQ(content(link), "through the link");
+}
+
+TEST_F(AtomicFileTest, LeftoversOfKilledWritesGoOnceTheyAreOld) {
+    const auto leave = [this](const char* name, qint64 ageSeconds) {
+        QFile file(folder_.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("half a log");
+        file.flush();
+        file.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-ageSeconds),
+                         QFileDevice::FileModificationTime);
+    };
+    leave(".log.tly.abcd1234.tmp", 3600);   // a write killed an hour ago
+    leave(".log.tly.wxyz9876.tmp", 0);      // a write that may still be running
+    leave(".other.tly.abcd1234.tmp", 3600); // another file's
+    leave(".log.tly.keep.tmp", 3600);       // not a name our writes use
+
+    writeFileAtomically(target(), "new content");
+
+    EXPECT_EQ(content(target()), "new content");
+    EXPECT_EQ(folderEntries(), QStringList({".log.tly.keep.tmp", ".log.tly.wxyz9876.tmp",
+                                            ".other.tly.abcd1234.tmp", "log.tly"}));
 }
 
 TEST_F(AtomicFileTest, AMissingFolderNamesThePath) {
