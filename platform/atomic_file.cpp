@@ -1,6 +1,6 @@
-#include "atomic_file.h"
+#include "platform/atomic_file.h"
 
-#include "error.h"
+#include "platform/error.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "date_time_pattern.h"
+#include "platform/date_time_pattern.h"
 
 #include <optional>
 #include <stdexcept>

@@ -1,7 +1,7 @@
-#include "profile_file.h"
+#include "platform/profile_file.h"
 
-#include "atomic_file.h"
-#include "error.h"
+#include "platform/atomic_file.h"
+#include "platform/error.h"
 
 #include <QFile>
 

@@ -1,6 +1,6 @@
-#include "regional_format.h"
+#include "platform/regional_format.h"
 
-#include "date_time_pattern.h"
+#include "platform/date_time_pattern.h"
 
 #include <QLocale>
 #include <QtGlobal>

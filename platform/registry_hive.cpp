@@ -1,4 +1,4 @@
-#include "registry_hive.h"
+#include "platform/registry_hive.h"
 
 #include <QSet>
 

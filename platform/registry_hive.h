@@ -1,6 +1,6 @@
 #pragma once
 
-#include "error.h"
+#include "platform/error.h"
 
 #include <QByteArray>
 #include <QList>

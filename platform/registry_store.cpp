@@ -1,7 +1,7 @@
-#include "registry_store.h"
+#include "platform/registry_store.h"
 
-#include "atomic_file.h"
-#include "system_root.h"
+#include "platform/atomic_file.h"
+#include "platform/system_root.h"
 
 #include <QDir>
 #include <QFile>

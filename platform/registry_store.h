@@ -1,6 +1,6 @@
 #pragma once
 
-#include "registry_hive.h"
+#include "platform/registry_hive.h"
 
 #include <QString>
 #include <QStringList>

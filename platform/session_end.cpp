@@ -1,6 +1,6 @@
-#include "session_end.h"
+#include "platform/session_end.h"
 
-#include "error.h"
+#include "platform/error.h"
 
 #include <QPointer>
 #include <QSocketNotifier>

@@ -1,4 +1,4 @@
-#include "system_restart.h"
+#include "platform/system_restart.h"
 
 #include <QProcess>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "error.h"
+#include "platform/error.h"
 
 // The computer could not be restarted.
 TALLYHOUR_ERROR_CLASS(RestartError);

@@ -1,4 +1,4 @@
-#include "system_root.h"
+#include "platform/system_root.h"
 
 #include <QDir>
 

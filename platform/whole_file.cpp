@@ -1,6 +1,6 @@
-#include "whole_file.h"
+#include "platform/whole_file.h"
 
-#include "error.h"
+#include "platform/error.h"
 
 #include <QFile>
 

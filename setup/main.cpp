@@ -1,13 +1,13 @@
 // setup: installs a product from its setup description. The command line is the program's
 // arguments joined with blanks (see joinArguments()); switches such as /SILENT, /PASSIVE and
 // /D="folder" are matched anywhere in it, in any case.
-#include "command_line.h"
-#include "install_session.h"
-#include "setup_steps.h"
-#include "string_table.h"
-#include "system_restart.h"
-#include "version_info.h"
-#include "window_ui.h"
+#include "platform/system_restart.h"
+#include "platform/version_info.h"
+#include "setup/engine/command_line.h"
+#include "setup/engine/install_session.h"
+#include "setup/engine/setup_steps.h"
+#include "setup/engine/string_table.h"
+#include "setup/windows/window_ui.h"
 
 #include <QApplication>
 #include <QCoreApplication>

@@ -1,12 +1,12 @@
-#include "identity.h"
-#include "main_window.h"
-#include "message_box_prompts.h"
-#include "program_environment.h"
-#include "program_windows.h"
-#include "regional_format.h"
-#include "session_end.h"
-#include "splash_screen.h"
-#include "version_info.h"
+#include "platform/identity.h"
+#include "platform/regional_format.h"
+#include "platform/session_end.h"
+#include "platform/version_info.h"
+#include "tallyhour/windows/main_window.h"
+#include "tallyhour/windows/program_environment.h"
+#include "tallyhour/windows/program_windows.h"
+#include "tallyhour/windows/splash_screen.h"
+#include "ui/message_box_prompts.h"
 
 #include <QApplication>
 #include <QDir>

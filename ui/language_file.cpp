@@ -1,7 +1,7 @@
-#include "language_file.h"
+#include "ui/language_file.h"
 
-#include "text_encoding.h"
-#include "whole_file.h"
+#include "platform/text_encoding.h"
+#include "platform/whole_file.h"
 
 #include <QRegularExpression>
 

@@ -1,13 +1,15 @@
-#include "message_box_prompts.h"
+#include "ui/message_box_prompts.h"
 
-#include "resource_strings.h"
+#include "ui/resource_strings.h"
 
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
 
 namespace {
-QString title() { return QApplication::applicationName(); }
+QString title() {
+    return QApplication::applicationName();
+}
 } // namespace
 
 bool MessageBoxPrompts::question(const QString& text) {

@@ -1,4 +1,4 @@
-#include "resource_strings.h"
+#include "ui/resource_strings.h"
 
 namespace {
 QHash<QString, QString>& translations() {

@@ -1,6 +1,6 @@
-#include "translation_manager.h"
+#include "ui/translation_manager.h"
 
-#include "resource_strings.h"
+#include "ui/resource_strings.h"
 
 #include <QFileInfo>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "forms_language.h"
-#include "language_file.h"
-#include "window_texts.h"
+#include "ui/forms_language.h"
+#include "ui/language_file.h"
+#include "ui/window_texts.h"
 
 #include <QPointer>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "window_texts.h"
+#include "ui/window_texts.h"
 
-#include "language_file.h"
+#include "ui/language_file.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemModel>

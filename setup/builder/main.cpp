@@ -1,8 +1,8 @@
 // setup-builder: makes an installer package from the setup program and a plain setup
 // description, or an enciphered description file to put beside the installer.
 
-#include "error.h"
-#include "package_writer.h"
+#include "platform/error.h"
+#include "setup/builder/package_writer.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

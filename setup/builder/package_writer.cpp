@@ -1,10 +1,10 @@
-#include "package_writer.h"
+#include "setup/builder/package_writer.h"
 
-#include "atomic_file.h"
-#include "cipher_settings.h"
-#include "description_cipher.h"
-#include "description_text.h"
-#include "payload_format.h"
+#include "platform/atomic_file.h"
+#include "setup/engine/cipher_settings.h"
+#include "setup/engine/description_cipher.h"
+#include "setup/engine/description_text.h"
+#include "setup/engine/payload_format.h"
 
 #include <QBuffer>
 #include <QFile>

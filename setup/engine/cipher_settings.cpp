@@ -1,4 +1,4 @@
-#include "cipher_settings.h"
+#include "setup/engine/cipher_settings.h"
 
 #ifndef SETUP_CIPHER_MARKER
 #error "SETUP_CIPHER_MARKER must come from the build (CMake cache)"

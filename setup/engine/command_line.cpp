@@ -1,4 +1,4 @@
-#include "command_line.h"
+#include "setup/engine/command_line.h"
 
 #include <QDir>
 

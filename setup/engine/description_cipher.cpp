@@ -1,7 +1,7 @@
-#include "description_cipher.h"
+#include "setup/engine/description_cipher.h"
 
-#include "description_text.h"
-#include "line_cipher.h"
+#include "setup/engine/description_text.h"
+#include "setup/engine/line_cipher.h"
 
 bool isEnciphered(const QList<QByteArray>& lines, const CipherSettings& settings) {
     return !lines.isEmpty() && lines.first() == settings.marker;

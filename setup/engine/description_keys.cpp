@@ -1,6 +1,6 @@
-#include "description_keys.h"
+#include "setup/engine/description_keys.h"
 
-#include "installer_stop.h"
+#include "setup/engine/installer_stop.h"
 
 #include <limits>
 

@@ -1,9 +1,9 @@
-#include "description_parser.h"
+#include "setup/engine/description_parser.h"
 
-#include "description_keys.h"
-#include "description_sections.h"
-#include "installer_stop.h"
-#include "section_parsers.h"
+#include "setup/engine/description_keys.h"
+#include "setup/engine/description_sections.h"
+#include "setup/engine/installer_stop.h"
+#include "setup/engine/section_parsers.h"
 
 namespace {
 

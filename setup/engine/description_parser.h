@@ -1,6 +1,6 @@
 #pragma once
 
-#include "setup_description.h"
+#include "setup/engine/setup_description.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
-#include "description_sections.h"
+#include "setup/engine/description_sections.h"
 
-#include "description_keys.h"
+#include "setup/engine/description_keys.h"
 
 DescriptionSections::DescriptionSections(const QStringList& lines) : lines_(lines) {}
 

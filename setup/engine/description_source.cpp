@@ -1,11 +1,11 @@
-#include "description_source.h"
+#include "setup/engine/description_source.h"
 
-#include "atomic_file.h"
-#include "cipher_settings.h"
-#include "description_cipher.h"
-#include "description_text.h"
-#include "payload_format.h"
-#include "registry_store.h"
+#include "platform/atomic_file.h"
+#include "platform/registry_store.h"
+#include "setup/engine/cipher_settings.h"
+#include "setup/engine/description_cipher.h"
+#include "setup/engine/description_text.h"
+#include "setup/engine/payload_format.h"
 
 #include <QDir>
 #include <QFileInfo>

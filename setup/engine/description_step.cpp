@@ -1,11 +1,11 @@
-#include "description_step.h"
+#include "setup/engine/description_step.h"
 
-#include "description_parser.h"
-#include "description_source.h"
-#include "description_text.h"
-#include "install_session.h"
-#include "installer_stop.h"
-#include "registry_store.h"
+#include "platform/registry_store.h"
+#include "setup/engine/description_parser.h"
+#include "setup/engine/description_source.h"
+#include "setup/engine/description_text.h"
+#include "setup/engine/install_session.h"
+#include "setup/engine/installer_stop.h"
 
 #include <QCoreApplication>
 #include <QTextStream>

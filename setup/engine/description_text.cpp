@@ -1,4 +1,4 @@
-#include "description_text.h"
+#include "setup/engine/description_text.h"
 
 #include <QFile>
 #include <QStringDecoder>

@@ -1,6 +1,6 @@
-#include "end_of_run.h"
+#include "setup/engine/end_of_run.h"
 
-#include "install_session.h"
+#include "setup/engine/install_session.h"
 
 #include <QFile>
 

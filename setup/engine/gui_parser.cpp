@@ -1,7 +1,7 @@
 // <GUI>: the look and the options of the installer's windows.
 
-#include "description_keys.h"
-#include "section_parsers.h"
+#include "setup/engine/description_keys.h"
+#include "setup/engine/section_parsers.h"
 
 namespace {
 

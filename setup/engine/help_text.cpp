@@ -1,4 +1,4 @@
-#include "help_text.h"
+#include "setup/engine/help_text.h"
 
 QString helpTitle() {
     return QStringLiteral("Installer Command-Line Help");

@@ -1,8 +1,8 @@
 // <INSTALL>, <UNINSTALLFILES>, <RUNPROGRAMS>, <UNINSTALLRUNPROGRAMS> and <DISCLAIMER>: the
 // sections made of lines rather than keys.
 
-#include "description_keys.h"
-#include "section_parsers.h"
+#include "setup/engine/description_keys.h"
+#include "setup/engine/section_parsers.h"
 
 #include <QRegularExpression>
 

@@ -1,8 +1,8 @@
-#include "install_session.h"
+#include "setup/engine/install_session.h"
 
-#include "help_text.h"
-#include "silent_error_file.h"
-#include "system_restart.h"
+#include "platform/system_restart.h"
+#include "setup/engine/help_text.h"
+#include "setup/engine/silent_error_file.h"
 
 #include <QDir>
 #include <QFile>

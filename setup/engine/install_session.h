@@ -1,13 +1,13 @@
 #pragma once
 
-#include "exit_code.h"
-#include "installer_ui.h"
-#include "language.h"
-#include "notice.h"
-#include "question.h"
-#include "setup_description.h"
-#include "string_table.h"
-#include "switches.h"
+#include "setup/engine/exit_code.h"
+#include "setup/engine/installer_ui.h"
+#include "setup/engine/language.h"
+#include "setup/engine/notice.h"
+#include "setup/engine/question.h"
+#include "setup/engine/setup_description.h"
+#include "setup/engine/string_table.h"
+#include "setup/engine/switches.h"
 
 #include <QString>
 #include <QStringList>

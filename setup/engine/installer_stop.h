@@ -1,7 +1,7 @@
 #pragma once
 
-#include "error.h"
-#include "exit_code.h"
+#include "platform/error.h"
+#include "setup/engine/exit_code.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "notice.h"
-#include "question.h"
+#include "setup/engine/notice.h"
+#include "setup/engine/question.h"
 
 #include <QString>
 #include <QStringList>

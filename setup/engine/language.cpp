@@ -1,4 +1,4 @@
-#include "language.h"
+#include "setup/engine/language.h"
 
 #include <array>
 

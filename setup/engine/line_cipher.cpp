@@ -1,6 +1,6 @@
-#include "line_cipher.h"
+#include "setup/engine/line_cipher.h"
 
-#include "seeded_generator.h"
+#include "setup/engine/seeded_generator.h"
 
 #include <algorithm>
 #include <cmath>

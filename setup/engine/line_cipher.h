@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cipher_settings.h"
+#include "setup/engine/cipher_settings.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

@@ -1,7 +1,7 @@
 // <LINKS>: the shortcuts to create.
 
-#include "description_keys.h"
-#include "section_parsers.h"
+#include "setup/engine/description_keys.h"
+#include "setup/engine/section_parsers.h"
 
 namespace {
 

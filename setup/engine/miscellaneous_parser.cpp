@@ -1,10 +1,10 @@
 // <MISCELLANEOUS>: everything else, with the scheduled task and permission blocks and the user
 // rights statements.
 
-#include "description_keys.h"
-#include "description_sections.h"
-#include "section_parsers.h"
-#include "user_rights.h"
+#include "setup/engine/description_keys.h"
+#include "setup/engine/description_sections.h"
+#include "setup/engine/section_parsers.h"
+#include "setup/engine/user_rights.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "notice.h"
+#include "setup/engine/notice.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "payload_format.h"
+#include "setup/engine/payload_format.h"
 
 #include <QIODevice>
 #include <QSet>

@@ -25,7 +25,7 @@
 // lie inside the data area, ids are unique and well-formed. Readers never trust a length before
 // checking it against the file size, so a truncated or forged payload fails cleanly.
 
-#include "error.h"
+#include "platform/error.h"
 
 #include <QByteArray>
 #include <QFile>

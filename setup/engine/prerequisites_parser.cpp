@@ -1,9 +1,9 @@
 // <PREREQUISITES>: what the machine and the user must offer, with the custom prerequisite
 // blocks.
 
-#include "description_keys.h"
-#include "description_sections.h"
-#include "section_parsers.h"
+#include "setup/engine/description_keys.h"
+#include "setup/engine/description_sections.h"
+#include "setup/engine/section_parsers.h"
 
 #include <QRegularExpression>
 

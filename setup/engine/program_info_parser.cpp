@@ -1,7 +1,7 @@
 // <PROGRAMINFO>, <PUBLISHERINFO> and <DISTRIBUTION>: who and what is installed.
 
-#include "description_keys.h"
-#include "section_parsers.h"
+#include "setup/engine/description_keys.h"
+#include "setup/engine/section_parsers.h"
 
 namespace {
 

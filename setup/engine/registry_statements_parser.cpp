@@ -1,7 +1,7 @@
 // <REGISTRY> and <UNINSTALLREGISTRY>: the registry statements applied at install and uninstall.
 
-#include "description_keys.h"
-#include "section_parsers.h"
+#include "setup/engine/description_keys.h"
+#include "setup/engine/section_parsers.h"
 
 namespace {
 

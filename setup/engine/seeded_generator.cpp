@@ -1,4 +1,4 @@
-#include "seeded_generator.h"
+#include "setup/engine/seeded_generator.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "setup_description.h"
+#include "setup/engine/setup_description.h"
 
 QString ProgramInfo::displayVersion() const {
     return version.trimmed().isEmpty() ? QString() : QLatin1Char(' ') + version;

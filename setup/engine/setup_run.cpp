@@ -1,8 +1,8 @@
-#include "setup_run.h"
+#include "setup/engine/setup_run.h"
 
-#include "end_of_run.h"
-#include "install_session.h"
-#include "installer_stop.h"
+#include "setup/engine/end_of_run.h"
+#include "setup/engine/install_session.h"
+#include "setup/engine/installer_stop.h"
 
 #include <QTextStream>
 

@@ -10,7 +10,7 @@
 // run ends with session.exitCode as the steps left it. Any other exception escaping a step ends
 // the run with ExitCode::StartupFailed and the start-up error message.
 
-#include "exit_code.h"
+#include "setup/engine/exit_code.h"
 
 #include <functional>
 #include <vector>

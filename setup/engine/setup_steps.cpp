@@ -1,8 +1,8 @@
-#include "setup_steps.h"
+#include "setup/engine/setup_steps.h"
 
-#include "description_step.h"
-#include "install_session.h"
-#include "installer_stop.h"
+#include "setup/engine/description_step.h"
+#include "setup/engine/install_session.h"
+#include "setup/engine/installer_stop.h"
 
 #include <QDir>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "setup_run.h"
+#include "setup/engine/setup_run.h"
 
 // The steps of a setup run, in order. See setup_run.h for how steps end a run.
 std::vector<SetupStep> setupSteps();

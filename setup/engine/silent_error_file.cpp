@@ -1,6 +1,6 @@
-#include "silent_error_file.h"
+#include "setup/engine/silent_error_file.h"
 
-#include "error.h"
+#include "platform/error.h"
 
 #include <QDir>
 #include <QFile>

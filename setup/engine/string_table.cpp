@@ -1,4 +1,4 @@
-#include "string_table.h"
+#include "setup/engine/string_table.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "switches.h"
+#include "setup/engine/switches.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "user_rights.h"
+#include "setup/engine/user_rights.h"
 
 #include <QStringList>
 

@@ -1,9 +1,9 @@
 // Any bytes as an embedded enciphered description: splitting, Base64 and the line cipher must
 // give lines or DescriptionUnreadable, and enciphering what was deciphered must give it back.
-#include "cipher_settings.h"
-#include "description_cipher.h"
-#include "description_text.h"
-#include "line_cipher.h"
+#include "setup/engine/cipher_settings.h"
+#include "setup/engine/description_cipher.h"
+#include "setup/engine/description_text.h"
+#include "setup/engine/line_cipher.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));

@@ -1,8 +1,8 @@
 // Any bytes as a plain setup description: parsing must give a description or end with exit
 // code 2 (InstallerStop), never crash or hang.
-#include "description_parser.h"
-#include "description_text.h"
-#include "installer_stop.h"
+#include "setup/engine/description_parser.h"
+#include "setup/engine/description_text.h"
+#include "setup/engine/installer_stop.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));

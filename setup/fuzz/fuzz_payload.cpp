@@ -1,6 +1,6 @@
 // Any bytes as the end of a setup program: reading the payload index and every entry must
 // either succeed within the bytes or fail with PayloadError.
-#include "payload_format.h"
+#include "setup/engine/payload_format.h"
 
 #include <QBuffer>
 

@@ -1,4 +1,4 @@
-#include "notice_window.h"
+#include "setup/windows/notice_window.h"
 
 #include <QCheckBox>
 #include <QLabel>

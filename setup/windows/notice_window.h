@@ -1,6 +1,6 @@
 #pragma once
 
-#include "notice.h"
+#include "setup/engine/notice.h"
 
 #include <QDialog>
 

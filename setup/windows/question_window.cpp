@@ -1,4 +1,4 @@
-#include "question_window.h"
+#include "setup/windows/question_window.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

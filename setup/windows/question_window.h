@@ -1,6 +1,6 @@
 #pragma once
 
-#include "question.h"
+#include "setup/engine/question.h"
 
 #include <QDialog>
 

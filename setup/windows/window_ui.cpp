@@ -1,7 +1,7 @@
-#include "window_ui.h"
+#include "setup/windows/window_ui.h"
 
-#include "notice_window.h"
-#include "question_window.h"
+#include "setup/windows/notice_window.h"
+#include "setup/windows/question_window.h"
 
 #include <QDesktopServices>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "installer_ui.h"
+#include "setup/engine/installer_ui.h"
 
 // The installer's windows for normal and passive runs.
 class WindowUi final : public InstallerUi {

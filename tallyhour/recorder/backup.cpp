@@ -1,6 +1,6 @@
-#include "backup.h"
+#include "tallyhour/recorder/backup.h"
 
-#include "error.h"
+#include "platform/error.h"
 
 #include <QDir>
 #include <QFile>

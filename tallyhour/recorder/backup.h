@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settings.h"
+#include "tallyhour/recorder/settings.h"
 
 #include <QDate>
 #include <QString>

@@ -1,7 +1,7 @@
-#include "grid_text_file.h"
+#include "tallyhour/recorder/grid_text_file.h"
 
-#include "atomic_file.h"
-#include "whole_file.h"
+#include "platform/atomic_file.h"
+#include "platform/whole_file.h"
 
 #include <QFile>
 #include <QSysInfo>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "error.h"
-#include "table.h"
+#include "platform/error.h"
+#include "tallyhour/recorder/table.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "language_selection.h"
+#include "tallyhour/recorder/language_selection.h"
 
 #include <QFileInfo>
 

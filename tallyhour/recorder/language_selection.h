@@ -1,8 +1,8 @@
 #pragma once
 
-#include "forms_language.h"
-#include "message_table.h"
-#include "settings.h"
+#include "tallyhour/recorder/message_table.h"
+#include "tallyhour/recorder/settings.h"
+#include "ui/forms_language.h"
 
 #include <QString>
 

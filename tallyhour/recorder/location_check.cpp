@@ -1,6 +1,6 @@
-#include "location_check.h"
+#include "tallyhour/recorder/location_check.h"
 
-#include "prompts.h"
+#include "ui/prompts.h"
 
 void checkProgramLocation(Settings& settings, const QString& programFolder, Prompts& prompts,
                           const MessageTable& messages) {

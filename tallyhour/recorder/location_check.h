@@ -1,7 +1,7 @@
 #pragma once
 
-#include "message_table.h"
-#include "settings.h"
+#include "tallyhour/recorder/message_table.h"
+#include "tallyhour/recorder/settings.h"
 
 class Prompts;
 

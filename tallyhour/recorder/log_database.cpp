@@ -1,10 +1,10 @@
-#include "log_database.h"
+#include "tallyhour/recorder/log_database.h"
 
-#include "error.h"
-#include "grid_text_file.h"
-#include "scrambler.h"
-#include "whole_file.h"
-#include "work_file.h"
+#include "platform/error.h"
+#include "platform/whole_file.h"
+#include "tallyhour/recorder/grid_text_file.h"
+#include "tallyhour/recorder/scrambler.h"
+#include "tallyhour/recorder/work_file.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "atomic_file.h"
-#include "prompts.h"
-#include "settings.h"
-#include "table.h"
+#include "platform/atomic_file.h"
+#include "tallyhour/recorder/settings.h"
+#include "tallyhour/recorder/table.h"
+#include "ui/prompts.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "log_record.h"
+#include "tallyhour/recorder/log_record.h"
 
 std::vector<Column> logRecordColumns() {
     using enum ColumnKind;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "table.h"
+#include "tallyhour/recorder/table.h"
 
 // Fields of a log record, in file and column order.
 enum LogField : int {

@@ -1,7 +1,7 @@
-#include "message_table.h"
+#include "tallyhour/recorder/message_table.h"
 
-#include "text_encoding.h"
-#include "whole_file.h"
+#include "platform/text_encoding.h"
+#include "platform/whole_file.h"
 
 #include <QFile>
 

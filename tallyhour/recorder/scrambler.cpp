@@ -1,4 +1,4 @@
-#include "scrambler.h"
+#include "tallyhour/recorder/scrambler.h"
 
 #include <array>
 #include <cstring>

@@ -1,8 +1,8 @@
-#include "session_recorder.h"
+#include "tallyhour/recorder/session_recorder.h"
 
-#include "error_text.h"
-#include "log_record.h"
-#include "prompts.h"
+#include "tallyhour/recorder/log_record.h"
+#include "ui/error_text.h"
+#include "ui/prompts.h"
 
 namespace {
 const QString kNotAvailable = QStringLiteral("n/a");

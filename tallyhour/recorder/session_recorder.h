@@ -1,10 +1,10 @@
 #pragma once
 
-#include "clock.h"
-#include "message_table.h"
-#include "session_texts.h"
-#include "settings.h"
-#include "table.h"
+#include "platform/clock.h"
+#include "tallyhour/recorder/message_table.h"
+#include "tallyhour/recorder/session_texts.h"
+#include "tallyhour/recorder/settings.h"
+#include "tallyhour/recorder/table.h"
 
 #include <functional>
 

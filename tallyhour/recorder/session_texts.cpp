@@ -1,6 +1,6 @@
-#include "session_texts.h"
+#include "tallyhour/recorder/session_texts.h"
 
-#include "error.h"
+#include "platform/error.h"
 
 QDateTime SessionTexts::toDateTime(const QString& text) const {
     if (auto moment = format_.parseDateTime(text)) {

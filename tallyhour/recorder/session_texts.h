@@ -1,6 +1,6 @@
 #pragma once
 
-#include "regional_format.h"
+#include "platform/regional_format.h"
 
 #include <QDateTime>
 #include <QString>

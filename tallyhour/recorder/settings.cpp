@@ -1,4 +1,4 @@
-#include "settings.h"
+#include "tallyhour/recorder/settings.h"
 
 #include <utility>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "profile_file.h"
-#include "regional_format.h"
+#include "platform/profile_file.h"
+#include "platform/regional_format.h"
 
 #include <QDate>
 #include <QTime>

@@ -1,6 +1,6 @@
-#include "start_log.h"
+#include "tallyhour/recorder/start_log.h"
 
-#include "atomic_file.h"
+#include "platform/atomic_file.h"
 
 void StartLog::add(const QString& tag) {
     lines_.append(tag + format_.dateTimeText(clock_.now()));

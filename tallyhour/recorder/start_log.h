@@ -1,7 +1,7 @@
 #pragma once
 
-#include "clock.h"
-#include "regional_format.h"
+#include "platform/clock.h"
+#include "platform/regional_format.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
-#include "work_file.h"
+#include "tallyhour/recorder/work_file.h"
 
-#include "whole_file.h"
+#include "platform/whole_file.h"
 
 #include <QFile>
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "message_table.h"
-#include "session_recorder.h"
-#include "settings.h"
-#include "start_log.h"
-#include "table.h"
-#include "translation_manager.h"
+#include "tallyhour/recorder/message_table.h"
+#include "tallyhour/recorder/session_recorder.h"
+#include "tallyhour/recorder/settings.h"
+#include "tallyhour/recorder/start_log.h"
+#include "tallyhour/recorder/table.h"
+#include "ui/translation_manager.h"
 
 #include <QWidget>
 

@@ -1,8 +1,8 @@
 // Builds the controls of the main window; behaviour lives in main_window.cpp.
-#include "main_window.h"
+#include "tallyhour/windows/main_window.h"
 
-#include "status_images.h"
-#include "tray_icon.h"
+#include "tallyhour/windows/status_images.h"
+#include "ui/tray_icon.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -1,4 +1,4 @@
-#include "mesfrm.h"
+#include "tallyhour/windows/mesfrm.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

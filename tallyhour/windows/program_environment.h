@@ -1,8 +1,8 @@
 #pragma once
 
-#include "clock.h"
-#include "prompts.h"
-#include "regional_format.h"
+#include "platform/clock.h"
+#include "platform/regional_format.h"
+#include "ui/prompts.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
-#include "program_windows.h"
+#include "tallyhour/windows/program_windows.h"
 
-#include "main_window.h"
-#include "mesfrm.h"
+#include "tallyhour/windows/main_window.h"
+#include "tallyhour/windows/mesfrm.h"
 
 namespace {
 std::unique_ptr<QDialog> captionWindow(const char* name, const char* caption) {

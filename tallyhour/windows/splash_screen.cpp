@@ -1,6 +1,6 @@
-#include "splash_screen.h"
+#include "tallyhour/windows/splash_screen.h"
 
-#include "status_images.h"
+#include "tallyhour/windows/status_images.h"
 
 #include <QLabel>
 #include <QScreen>

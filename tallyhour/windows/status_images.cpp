@@ -1,4 +1,4 @@
-#include "status_images.h"
+#include "tallyhour/windows/status_images.h"
 
 #include <QPainter>
 #include <QPainterPath>

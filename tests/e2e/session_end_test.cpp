@@ -1,9 +1,9 @@
 // Runs the built program in a private program folder and HOME, ends its session with SIGTERM as
 // a desktop logout would, and reads the stored record back from the log database file.
-#include "grid_text_file.h"
-#include "identity.h"
-#include "log_record.h"
-#include "scrambler.h"
+#include "platform/identity.h"
+#include "tallyhour/recorder/grid_text_file.h"
+#include "tallyhour/recorder/log_record.h"
+#include "tallyhour/recorder/scrambler.h"
 
 #include <QDeadlineTimer>
 #include <QFile>

@@ -1,5 +1,5 @@
-#include "atomic_file.h"
-#include "error.h"
+#include "platform/atomic_file.h"
+#include "platform/error.h"
 
 #include <QDateTime>
 #include <QDir>

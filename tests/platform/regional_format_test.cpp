@@ -1,5 +1,5 @@
-#include "date_time_pattern.h"
-#include "regional_format.h"
+#include "platform/date_time_pattern.h"
+#include "platform/regional_format.h"
 
 #include <QLocale>
 #include <QSet>

@@ -1,7 +1,7 @@
 // The file-backed registry: values survive in the REGEDIT4 text that other tools read, names
 // match in any letter case, and a broken hive file is reported and never overwritten.
-#include "registry_store.h"
-#include "system_root.h"
+#include "platform/registry_store.h"
+#include "platform/system_root.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "session_end.h"
+#include "platform/session_end.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

@@ -1,4 +1,4 @@
-#include "log_database_fixture.h"
+#include "tests/recorder/log_database_fixture.h"
 
 #include <QFileInfo>
 

@@ -1,4 +1,4 @@
-#include "grid_text_file.h"
+#include "tallyhour/recorder/grid_text_file.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,5 +1,5 @@
-#include "error.h"
-#include "language_selection.h"
+#include "platform/error.h"
+#include "tallyhour/recorder/language_selection.h"
 
 #include <QDir>
 #include <QFile>

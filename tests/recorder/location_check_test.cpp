@@ -1,6 +1,6 @@
-#include "location_check.h"
+#include "tallyhour/recorder/location_check.h"
 
-#include "scripted_prompts.h"
+#include "tests/support/scripted_prompts.h"
 
 #include <QTemporaryDir>
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "grid_text_file.h"
-#include "log_database.h"
-#include "log_record.h"
-#include "scrambler.h"
-#include "scripted_prompts.h"
+#include "tallyhour/recorder/grid_text_file.h"
+#include "tallyhour/recorder/log_database.h"
+#include "tallyhour/recorder/log_record.h"
+#include "tallyhour/recorder/scrambler.h"
+#include "tests/support/scripted_prompts.h"
 
 #include <QDir>
 #include <QFile>

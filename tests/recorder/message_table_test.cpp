@@ -1,5 +1,5 @@
-#include "error.h"
-#include "message_table.h"
+#include "platform/error.h"
+#include "tallyhour/recorder/message_table.h"
 
 #include <QDir>
 #include <QFile>

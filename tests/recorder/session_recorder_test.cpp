@@ -1,7 +1,7 @@
-#include "fake_clock.h"
-#include "log_record.h"
-#include "scripted_prompts.h"
-#include "session_recorder.h"
+#include "tallyhour/recorder/log_record.h"
+#include "tallyhour/recorder/session_recorder.h"
+#include "tests/support/fake_clock.h"
+#include "tests/support/scripted_prompts.h"
 
 #include <QTemporaryDir>
 

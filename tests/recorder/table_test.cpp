@@ -1,4 +1,4 @@
-#include "table.h"
+#include "tallyhour/recorder/table.h"
 
 #include <gtest/gtest.h>
 

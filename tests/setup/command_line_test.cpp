@@ -1,6 +1,6 @@
-#include "command_line.h"
-#include "qt_printers.h"
-#include "switches.h"
+#include "setup/engine/command_line.h"
+#include "setup/engine/switches.h"
+#include "tests/setup/qt_printers.h"
 
 #include <QDir>
 #include <QTemporaryDir>

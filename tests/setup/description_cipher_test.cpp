@@ -1,9 +1,9 @@
 // The description cipher: what the builder enciphers, the installer must read back, byte for
 // byte; and the built-in cipher must keep producing the committed known answer.
-#include "cipher_settings.h"
-#include "description_cipher.h"
-#include "description_text.h"
-#include "line_cipher.h"
+#include "setup/engine/cipher_settings.h"
+#include "setup/engine/description_cipher.h"
+#include "setup/engine/description_text.h"
+#include "setup/engine/line_cipher.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 // Every fault that parsing a setup description finds ends the run with exit code 2 and its own
 // message: description text in, message and exit code out.
-#include "description_parser.h"
-#include "installer_stop.h"
+#include "setup/engine/description_parser.h"
+#include "setup/engine/installer_stop.h"
 
 #include <gtest/gtest.h>
 

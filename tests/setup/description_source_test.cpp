@@ -1,11 +1,11 @@
 // Where the setup description comes from, and how reading it fails on bad input: always with
 // DescriptionUnreadable (exit code 1), never with a crash or a hang.
-#include "cipher_settings.h"
-#include "description_cipher.h"
-#include "description_source.h"
-#include "description_text.h"
-#include "payload_format.h"
-#include "registry_store.h"
+#include "platform/registry_store.h"
+#include "setup/engine/cipher_settings.h"
+#include "setup/engine/description_cipher.h"
+#include "setup/engine/description_source.h"
+#include "setup/engine/description_text.h"
+#include "setup/engine/payload_format.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
 // What parsing a setup description reads from each section, and the defaults it keeps.
-#include "description_parser.h"
+#include "setup/engine/description_parser.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "installer_ui.h"
-#include "system_restart.h"
+#include "platform/system_restart.h"
+#include "setup/engine/installer_ui.h"
 
 #include <QList>
 

@@ -1,5 +1,5 @@
-#include "language.h"
-#include "qt_printers.h"
+#include "setup/engine/language.h"
+#include "tests/setup/qt_printers.h"
 
 #include <gtest/gtest.h>
 

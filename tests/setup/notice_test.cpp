@@ -1,8 +1,8 @@
-#include "fake_installer_ui.h"
-#include "install_session.h"
-#include "notice.h"
-#include "qt_printers.h"
-#include "silent_error_file.h"
+#include "setup/engine/install_session.h"
+#include "setup/engine/notice.h"
+#include "setup/engine/silent_error_file.h"
+#include "tests/setup/fake_installer_ui.h"
+#include "tests/setup/qt_printers.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
 // The payload appended to the setup program: what the builder writes, setup reads back, and a
 // damaged payload fails cleanly instead of reading outside the file.
-#include "payload_format.h"
+#include "setup/engine/payload_format.h"
 
 #include <QBuffer>
 #include <QtEndian>

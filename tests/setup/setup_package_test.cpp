@@ -1,8 +1,8 @@
 // End to end on the built programs: setup-builder makes a package from the setup program, and
 // the package run silently reports a faulty or unreadable description through its exit code
 // and the silent error file.
-#include "silent_error_file.h"
-#include "string_table.h"
+#include "setup/engine/silent_error_file.h"
+#include "setup/engine/string_table.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 // Runs the built setup program as a caller would.
-#include "help_text.h"
-#include "qt_printers.h"
-#include "silent_error_file.h"
-#include "string_table.h"
+#include "setup/engine/help_text.h"
+#include "setup/engine/silent_error_file.h"
+#include "setup/engine/string_table.h"
+#include "tests/setup/qt_printers.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,11 +1,11 @@
-#include "error.h"
-#include "fake_installer_ui.h"
-#include "install_session.h"
-#include "installer_stop.h"
-#include "qt_printers.h"
-#include "setup_run.h"
-#include "setup_steps.h"
-#include "silent_error_file.h"
+#include "platform/error.h"
+#include "setup/engine/install_session.h"
+#include "setup/engine/installer_stop.h"
+#include "setup/engine/setup_run.h"
+#include "setup/engine/setup_steps.h"
+#include "setup/engine/silent_error_file.h"
+#include "tests/setup/fake_installer_ui.h"
+#include "tests/setup/qt_printers.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "notice_window.h"
-#include "qt_printers.h"
-#include "question_window.h"
+#include "setup/windows/notice_window.h"
+#include "setup/windows/question_window.h"
+#include "tests/setup/qt_printers.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -1,6 +1,6 @@
-#include "error.h"
-#include "qt_printers.h"
-#include "silent_error_file.h"
+#include "platform/error.h"
+#include "setup/engine/silent_error_file.h"
+#include "tests/setup/qt_printers.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
-#include "qt_printers.h"
-#include "string_table.h"
+#include "setup/engine/string_table.h"
+#include "tests/setup/qt_printers.h"
 
 #include <QSet>
 #include <gtest/gtest.h>

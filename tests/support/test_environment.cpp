@@ -20,7 +20,8 @@ const bool environmentSet = [] {
     setenv("LANG", "C", 1);
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     tzset();
-    std::string pattern = (std::filesystem::temp_directory_path() / "tallyhour-test-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "tallyhour-test-XXXXXX").string();
     if (mkdtemp(pattern.data()) != nullptr) {
         privateHome = pattern;
         setenv("HOME", privateHome.c_str(), 1);

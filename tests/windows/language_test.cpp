@@ -1,11 +1,11 @@
 // Choosing the language at start and the shipped forms language files.
-#include "window_fixture.h"
+#include "tests/windows/window_fixture.h"
 
-#include "language_file.h"
-#include "mesfrm.h"
-#include "profile_file.h"
-#include "resource_strings.h"
-#include "window_texts.h"
+#include "platform/profile_file.h"
+#include "tallyhour/windows/mesfrm.h"
+#include "ui/language_file.h"
+#include "ui/resource_strings.h"
+#include "ui/window_texts.h"
 
 #include <QAction>
 #include <QDir>

@@ -1,8 +1,8 @@
-#include "window_fixture.h"
+#include "tests/windows/window_fixture.h"
 
-#include "log_record.h"
-#include "tray_icon.h"
-#include "version_info.h"
+#include "platform/version_info.h"
+#include "tallyhour/recorder/log_record.h"
+#include "ui/tray_icon.h"
 
 #include <QAction>
 #include <QApplication>

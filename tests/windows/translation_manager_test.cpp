@@ -1,9 +1,9 @@
 // The translation manager on a window with every kind of control that later windows use.
-#include "error.h"
-#include "language_file.h"
-#include "resource_strings.h"
-#include "translation_manager.h"
-#include "window_texts.h"
+#include "platform/error.h"
+#include "ui/language_file.h"
+#include "ui/resource_strings.h"
+#include "ui/translation_manager.h"
+#include "ui/window_texts.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "fake_clock.h"
-#include "main_window.h"
-#include "program_environment.h"
-#include "program_windows.h"
-#include "scripted_prompts.h"
-#include "version_info.h"
+#include "platform/version_info.h"
+#include "tallyhour/windows/main_window.h"
+#include "tallyhour/windows/program_environment.h"
+#include "tallyhour/windows/program_windows.h"
+#include "tests/support/fake_clock.h"
+#include "tests/support/scripted_prompts.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -25,7 +25,8 @@ protected:
         environment = std::make_unique<ProgramEnvironment>(ProgramEnvironment{
             clock, prompts, folder(),
             RegionalFormat(QStringLiteral("yyyy-MM-dd"), QStringLiteral("HH:mm:ss")),
-            currentExecutablePath(), [] { return QStringLiteral("alice"); }, [this] { return administrator; }});
+            currentExecutablePath(), [] { return QStringLiteral("alice"); },
+            [this] { return administrator; }});
         windows.create(*environment);
         return *windows.mainfrm;
     }
