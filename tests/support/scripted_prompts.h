@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <deque>
+#include <functional>
 
 namespace support {
 
@@ -22,12 +23,19 @@ public:
         return answer;
     }
     void notice(const QString& text) override { notices.append(text); }
-    void errorBox(const QString& text) override { errors.append(text); }
+    void errorBox(const QString& text) override {
+        errors.append(text);
+        if (onErrorBox) {
+            onErrorBox();
+        }
+    }
 
     std::deque<bool> answers;
     QStringList questions;
     QStringList notices;
     QStringList errors;
+    // Runs while an error box is shown, to see what the program shows behind it.
+    std::function<void()> onErrorBox;
 };
 
 } // namespace support
