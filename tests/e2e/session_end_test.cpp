@@ -1,15 +1,13 @@
-// Runs the built program in a private program folder and HOME, ends its session with SIGTERM as
-// a desktop logout would, and reads the stored record back from the log database file.
+// Runs the built program in a private program folder, ends its session with SIGTERM as a desktop
+// logout would, and reads the stored record back from the log database file.
 #include "platform/identity.h"
 #include "tallyhour/recorder/grid_text_file.h"
 #include "tallyhour/recorder/log_record.h"
 #include "tallyhour/recorder/scrambler.h"
+#include "tests/support/program_run.h"
+#include "tests/support/wait.h"
 
-#include <QDeadlineTimer>
 #include <QFile>
-#include <QProcess>
-#include <QTemporaryDir>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -17,67 +15,40 @@
 
 namespace {
 
-QByteArray readAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using namespace std::chrono_literals;
 
 TEST(SessionEnd, SigtermStoresTheRunningSessionAsAnAutomaticRecord) {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString folder = dir.path() + QStringLiteral("/program/");
-    ASSERT_TRUE(QDir().mkpath(folder));
-    ASSERT_TRUE(QDir().mkpath(dir.path() + QStringLiteral("/home")));
-    const QString program = folder + QStringLiteral("tallyhour");
-    ASSERT_TRUE(QFile::copy(QStringLiteral(TALLYHOUR_PROGRAM), program));
+    support::ProgramRun run(QStringLiteral(TALLYHOUR_PROGRAM));
+    ASSERT_TRUE(run.isReady());
     // The program folder is known already, so no location warning waits for an answer.
-    {
-        QFile ini(folder + QStringLiteral("tallyhour.ini"));
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write("[Settings]\nAppDir=" + folder.toUtf8() + "\nConfirmExit=0\n");
-    }
+    ASSERT_TRUE(run.writeFile(QStringLiteral("tallyhour.ini"),
+                              "[Settings]\nAppDir=" + run.folder().toUtf8() + "\nConfirmExit=0\n"));
+    ASSERT_TRUE(run.start());
 
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("HOME"), dir.path() + QStringLiteral("/home"));
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    process.setProcessEnvironment(env);
-    process.setWorkingDirectory(dir.path());
-    process.start(program, {});
-    ASSERT_TRUE(process.waitForStarted(10000));
+    // The start sequence ends with its third start-log save; signal handling is set up after it.
+    ASSERT_TRUE(support::waitUntil(
+        [&] { return run.readFile(QStringLiteral("log.ini")).contains("logs.third.save"); }, 30s))
+        << run.readFile(QStringLiteral("log.ini")).toStdString() << run.output().toStdString();
+    ASSERT_TRUE(support::waitUntil([&] { return run.catchesSignal(SIGTERM); }, 30s))
+        << run.output().toStdString();
 
-    // Wait for the start sequence: its third start-log save.
-    QDeadlineTimer deadline(30000);
-    while (!readAll(folder + QStringLiteral("log.ini")).contains("logs.third.save") &&
-           !deadline.hasExpired()) {
-        QThread::msleep(100);
-    }
-    ASSERT_TRUE(readAll(folder + QStringLiteral("log.ini")).contains("logs.third.save"))
-        << readAll(folder + QStringLiteral("log.ini")).toStdString();
-    QThread::sleep(1);
+    ASSERT_TRUE(run.sendSignal(SIGTERM));
+    ASSERT_TRUE(run.waitForExit(15s)) << run.output().toStdString();
+    EXPECT_EQ(run.process().exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(run.process().exitCode(), 0) << run.output().toStdString();
 
-    ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
-    ASSERT_TRUE(process.waitForFinished(15000));
-    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(process.exitCode(), 0);
-
-    QByteArray bytes = readAll(folder + QStringLiteral("default.tly"));
+    QByteArray bytes = run.readFile(QStringLiteral("default.tly"));
     scramble(bytes);
     ASSERT_TRUE(bytes.startsWith("\xFF\xFE"));
-    const QString plain = folder + QStringLiteral("plain.txt");
-    {
-        QFile out(plain);
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(bytes);
-    }
+    ASSERT_TRUE(run.writeFile(QStringLiteral("plain.txt"), bytes));
     Table records(logRecordColumns());
-    loadGridText(records, plain);
+    loadGridText(records, run.filePath(QStringLiteral("plain.txt")));
     ASSERT_EQ(records.rowCount(), 1);
     EXPECT_EQ(records.cell(FieldUsername, 0), currentUserName());
     EXPECT_TRUE(records.checked(FieldAuto, 0));
     EXPECT_FALSE(records.cell(FieldStart, 0).isEmpty());
     EXPECT_FALSE(records.cell(FieldEnd, 0).isEmpty());
-    EXPECT_FALSE(QFile::exists(folder + QStringLiteral("temp.tly")));
+    EXPECT_FALSE(QFile::exists(run.filePath(QStringLiteral("temp.tly"))));
 }
 
 } // namespace
