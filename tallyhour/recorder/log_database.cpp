@@ -61,6 +61,12 @@ void LogDatabase::scrambledSave(const Table& table, const QString& path) {
         settings_.setDbCrypt(target, true);
 }
 
+void LogDatabase::saveCurrent(const Table& table) {
+    if (current_.isEmpty())
+        throw InOutError("No log database file is open");
+    scrambledSave(table, current_);
+}
+
 void LogDatabase::scrambledLoad(Table& table, const QString& path) {
     const QString source = fullPath(path);
     load(table, source, settings_.dbCrypt(source));
@@ -155,6 +161,7 @@ void LogDatabase::rejectUnflaggable(const QString& fullPath) const {
 }
 
 void LogDatabase::makeCurrent(const QString& fullPath, bool chosenByUser) {
+    current_ = fullPath;
     if (chosenByUser)
         settings_.setText(kDatabase, fullPath);
     // The path less as many characters as the program folder's path has; for a file elsewhere

@@ -33,6 +33,11 @@ public:
     // A name without folder lies in the program folder.
     QString fullPath(const QString& name) const;
 
+    // Full path of the current log database file; empty before the start-up choice.
+    const QString& currentPath() const { return current_; }
+    // The scrambled save of the table to the current file.
+    void saveCurrent(const Table& table);
+
     // Writes the table scrambled into the file, replacing it atomically, and flags the file
     // scrambled. Throws InOutError; the file is then as before.
     void scrambledSave(const Table& table, const QString& path);
@@ -68,6 +73,7 @@ private:
 
     Settings& settings_;
     QString folder_;
+    QString current_;
     Prompts& prompts_;
     MessageLine messageLine_;
     AtomicWriteSteps fileSystem_;
