@@ -1,13 +1,12 @@
-// Runs the built program in a private program folder, ends its session with SIGTERM as a desktop
-// logout would, and reads the stored record back from the log database file.
-#include "platform/identity.h"
-#include "tallyhour/recorder/grid_text_file.h"
-#include "tallyhour/recorder/log_record.h"
+// Runs the built program in a private program folder, ends its session with a signal as a
+// desktop logout would, and reads the stored record back from the log database file.
 #include "tallyhour/recorder/scrambler.h"
 #include "tests/support/program_run.h"
 #include "tests/support/wait.h"
 
+#include <QDateTime>
 #include <QFile>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -17,38 +16,71 @@ namespace {
 
 using namespace std::chrono_literals;
 
-TEST(SessionEnd, SigtermStoresTheRunningSessionAsAnAutomaticRecord) {
+// The user name as id(1), a tool we did not write, tells it.
+QString userNameFromId() {
+    QProcess id;
+    id.start(QStringLiteral("id"), {QStringLiteral("-un")});
+    if (!id.waitForFinished() || id.exitStatus() != QProcess::NormalExit || id.exitCode() != 0) {
+        return {};
+    }
+    return QString::fromLocal8Bit(id.readAllStandardOutput()).trimmed();
+}
+
+// A moment as the C locale, which every test runs in, writes it.
+QDateTime momentOf(const QString& text) {
+    return QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+class SessionEnd : public testing::TestWithParam<int> {};
+
+TEST_P(SessionEnd, StoresTheRunningSessionAsOneAutomaticRecord) {
     support::ProgramRun run(QStringLiteral(TALLYHOUR_PROGRAM));
     ASSERT_TRUE(run.isReady());
     // The program folder is known already, so no location warning waits for an answer.
     ASSERT_TRUE(run.writeFile(QStringLiteral("tallyhour.ini"),
                               "[Settings]\nAppDir=" + run.folder().toUtf8() + "\nConfirmExit=0\n"));
+    const QDateTime started = QDateTime::currentDateTime().addSecs(-1);
     ASSERT_TRUE(run.start());
 
     // The start sequence ends with its third start-log save; signal handling is set up after it.
     ASSERT_TRUE(support::waitUntil(
         [&] { return run.readFile(QStringLiteral("log.ini")).contains("logs.third.save"); }, 30s))
         << run.readFile(QStringLiteral("log.ini")).toStdString() << run.output().toStdString();
-    ASSERT_TRUE(support::waitUntil([&] { return run.catchesSignal(SIGTERM); }, 30s))
+    ASSERT_TRUE(support::waitUntil([&] { return run.catchesSignal(GetParam()); }, 30s))
         << run.output().toStdString();
 
-    ASSERT_TRUE(run.sendSignal(SIGTERM));
+    ASSERT_TRUE(run.sendSignal(GetParam()));
     ASSERT_TRUE(run.waitForExit(15s)) << run.output().toStdString();
+    const QDateTime ended = QDateTime::currentDateTime().addSecs(1);
     EXPECT_EQ(run.process().exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(run.process().exitCode(), 0) << run.output().toStdString();
+    EXPECT_FALSE(QFile::exists(run.filePath(QStringLiteral("temp.tly"))));
 
+    // The file is scrambled UTF-16LE text with a byte-order mark, one record per CR LF line.
     QByteArray bytes = run.readFile(QStringLiteral("default.tly"));
     scramble(bytes);
     ASSERT_TRUE(bytes.startsWith("\xFF\xFE"));
-    ASSERT_TRUE(run.writeFile(QStringLiteral("plain.txt"), bytes));
-    Table records(logRecordColumns());
-    loadGridText(records, run.filePath(QStringLiteral("plain.txt")));
-    ASSERT_EQ(records.rowCount(), 1);
-    EXPECT_EQ(records.cell(FieldUsername, 0), currentUserName());
-    EXPECT_TRUE(records.checked(FieldAuto, 0));
-    EXPECT_FALSE(records.cell(FieldStart, 0).isEmpty());
-    EXPECT_FALSE(records.cell(FieldEnd, 0).isEmpty());
-    EXPECT_FALSE(QFile::exists(run.filePath(QStringLiteral("temp.tly"))));
+    const QString text = QString::fromUtf16(
+        reinterpret_cast<const char16_t*>(bytes.constData() + 2), (bytes.size() - 2) / 2);
+    ASSERT_TRUE(text.endsWith(QStringLiteral("\r\n"))) << text.toStdString();
+    const QStringList lines = text.chopped(2).split(QStringLiteral("\r\n"));
+    ASSERT_EQ(lines.size(), 1) << text.toStdString();
+    const QStringList fields = lines.front().split(QLatin1Char(','));
+    ASSERT_EQ(fields.size(), 15) << text.toStdString();
+
+    const QDateTime start = momentOf(fields[0]);
+    const QDateTime end = momentOf(fields[1]);
+    ASSERT_TRUE(start.isValid()) << text.toStdString();
+    ASSERT_TRUE(end.isValid()) << text.toStdString();
+    EXPECT_LE(started, start);
+    EXPECT_LE(start, end);
+    EXPECT_LE(end, ended);
+    EXPECT_EQ(fields[4], userNameFromId());
+    EXPECT_EQ(fields[7], QStringLiteral("False")) << "modified";
+    EXPECT_EQ(fields[8], QStringLiteral("True")) << "automatic";
 }
+
+INSTANTIATE_TEST_SUITE_P(DesktopSignals, SessionEnd, testing::Values(SIGTERM, SIGHUP, SIGINT),
+                         [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -9,9 +11,6 @@
 #include <elf.h>
 #include <functional>
 #include <vector>
-
-// Written into this program by the build, as into every program of ours.
-extern const char kFileVersion[];
 
 namespace {
 
@@ -190,11 +189,26 @@ INSTANTIATE_TEST_SUITE_P(
                 [](ElfImage& image) { image.bytes.clear(); }, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The version text in a program's version section as readelf(1), a tool we did not write,
+// dumps it: "  [     0]  1.0.0.0".
+QString versionFromReadelf(const QString& program) {
+    QProcess readelf;
+    readelf.start("readelf", {"--string-dump=.fileversion", program});
+    if (!readelf.waitForFinished() || readelf.exitCode() != 0) {
+        return {};
+    }
+    const QRegularExpression entry(R"(^\s*\[\s*0\]\s+(\S+)\s*$)",
+                                   QRegularExpression::MultilineOption);
+    return entry.match(QString::fromLocal8Bit(readelf.readAllStandardOutput())).captured(1);
+}
+
 TEST(FileVersion, IsReadFromTheRunningProgram) {
     const QString program = currentExecutablePath();
     EXPECT_EQ(QFileInfo(program).fileName(), "platform_tests");
-    EXPECT_EQ(readFileVersion(program), kFileVersion);
-    EXPECT_FALSE(readFileVersion(program).isEmpty());
+    const QString version = readFileVersion(program);
+    EXPECT_TRUE(QRegularExpression(R"(^\d+\.\d+\.\d+\.\d+$)").match(version).hasMatch())
+        << qPrintable(version);
+    EXPECT_EQ(version, versionFromReadelf(program));
 }
 
 TEST(FileVersion, ACutCopyOfTheProgramGivesNothing) {
