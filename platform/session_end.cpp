@@ -18,7 +18,9 @@ namespace {
 constexpr int kSignals[] = {SIGTERM, SIGHUP, SIGINT};
 constexpr std::size_t kSignalCount = std::size(kSignals);
 
-std::atomic<bool> installed{false};
+// Handlers and pipe are in place; an object delivers what they catch.
+bool catching = false;
+std::atomic<bool> delivering{false};
 volatile sig_atomic_t writeEnd = -1;
 int readEnd = -1;
 struct sigaction previousActions[kSignalCount];
@@ -34,16 +36,14 @@ void onSignal(int signalNumber) {
 
 } // namespace
 
-SessionEndSignals::SessionEndSignals(QObject* parent) : QObject(parent) {
-    if (installed.exchange(true)) {
-        throw std::logic_error("only one SessionEndSignals may exist at a time");
+void SessionEndSignals::catchEarly() {
+    if (catching) {
+        return;
     }
     int ends[2];
     if (::pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0) {
-        const int error = errno;
-        installed = false;
         throw InOutError(std::string("Cannot watch for the end of the session: ") +
-                         strerror(error));
+                         strerror(errno));
     }
     readEnd = ends[0];
     writeEnd = ends[1];
@@ -55,7 +55,19 @@ SessionEndSignals::SessionEndSignals(QObject* parent) : QObject(parent) {
     for (std::size_t i = 0; i < kSignalCount; ++i) {
         sigaction(kSignals[i], &action, &previousActions[i]);
     }
+    catching = true;
+}
 
+SessionEndSignals::SessionEndSignals(QObject* parent) : QObject(parent) {
+    if (delivering.exchange(true)) {
+        throw std::logic_error("only one SessionEndSignals may exist at a time");
+    }
+    try {
+        catchEarly();
+    } catch (...) {
+        delivering = false;
+        throw;
+    }
     notifier_ = new QSocketNotifier(readEnd, QSocketNotifier::Read, this);
     connect(notifier_, &QSocketNotifier::activated, this, &SessionEndSignals::readSignal);
 }
@@ -69,7 +81,8 @@ SessionEndSignals::~SessionEndSignals() {
     ::close(writeEnd);
     readEnd = -1;
     writeEnd = -1;
-    installed = false;
+    catching = false;
+    delivering = false;
 }
 
 void SessionEndSignals::readSignal() {

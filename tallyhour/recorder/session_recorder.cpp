@@ -5,16 +5,25 @@
 #include "ui/prompts.h"
 
 namespace {
+// Notices before a window shows the session go nowhere.
+class NoView final : public RecorderView {
+public:
+    void showLimitWindow() override {}
+    void showBalloon(const QString&, const QString&) override {}
+    void showSession() override {}
+};
+NoView noView;
+
+const QString kPreSave = QStringLiteral("PreSave");
 const QString kNotAvailable = QStringLiteral("n/a");
 const QTime kDefaultDailyLimit(8, 0, 0);
 constexpr qint64 kSecondsPerDay = 24 * 60 * 60;
 } // namespace
 
 SessionRecorder::SessionRecorder(const Clock& clock, Settings& settings,
-                                 const MessageTable& messages, RecorderView& view, Prompts& prompts,
-                                 RecordSink sink, QString userName)
-    : clock_(clock), settings_(settings), messages_(messages), view_(view), prompts_(prompts),
-      sink_(std::move(sink)), userName_(std::move(userName)), texts_(settings.format()) {
+                                 const MessageTable& messages, Prompts& prompts, RecordSink sink)
+    : clock_(clock), settings_(settings), messages_(messages), view_(&noView), prompts_(prompts),
+      sink_(std::move(sink)), texts_(settings.format()) {
     f_.currentruntime = texts_.zeroTime();
     f_.breakLabel = texts_.zeroTime();
     f_.days = QStringLiteral("0");
@@ -79,9 +88,11 @@ void SessionRecorder::pauseAndReport(const std::exception& error) {
     try {
         pause();
     } catch (const std::exception& pauseError) {
+        view_->showSession();
         showError(pauseError);
         return;
     }
+    view_->showSession();
     showError(error);
 }
 
@@ -124,14 +135,13 @@ void SessionRecorder::tickSteps() {
     f_.timestatus = QStringLiteral("OK");
     if (t > limit && !limitNoticeGiven_) {
         limitNoticeGiven_ = true;
+        // Set before the notice: a Stop that comes while it shows makes the next session green.
+        limitPassed_ = true;
         if (settings_.integer(QStringLiteral("ReminderMode"), 0) == 1) {
-            view_.showLimitWindow();
+            view_->showLimitWindow();
         } else {
-            view_.showBalloon(QStringLiteral("Tallyhour"), messages_.line(3));
+            view_->showBalloon(QStringLiteral("Tallyhour"), messages_.line(3));
         }
-        // A Stop while the modal window was open has re-armed the notice for the next session,
-        // which must not start blue.
-        limitPassed_ = limitNoticeGiven_;
     }
 }
 
@@ -216,7 +226,7 @@ void SessionRecorder::stop() {
         records.setCell(FieldBreak, row, f_.breakLabel);
         records.setCell(FieldWorkTime, row, f_.timestatus);
         sink_.save();
-        settings_.setText(QStringLiteral("PreSave"), QString());
+        settings_.setText(kPreSave, QString());
     }
 
     f_.restart.clear();
@@ -247,8 +257,7 @@ void SessionRecorder::updateEndTime() {
 }
 
 void SessionRecorder::preSave() {
-    const QString key = QStringLiteral("PreSave");
-    const QString unfinished = settings_.text(key);
+    const QString unfinished = settings_.text(kPreSave);
     if (!unfinished.isEmpty()) {
         if (prompts_.question(messages_.line(16))) {
             f_.started = unfinished;
@@ -256,10 +265,14 @@ void SessionRecorder::preSave() {
             f_.modified = true;
             updateEndTime();
         } else {
-            settings_.setText(key, f_.restart);
+            settings_.setText(kPreSave, f_.restart);
         }
     }
-    if (settings_.text(key).isEmpty()) {
-        settings_.setText(key, f_.restart);
+    markUnfinished();
+}
+
+void SessionRecorder::markUnfinished() {
+    if (settings_.text(kPreSave).isEmpty()) {
+        settings_.setText(kPreSave, f_.restart);
     }
 }

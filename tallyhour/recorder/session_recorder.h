@@ -14,9 +14,12 @@ class Prompts;
 class RecorderView {
 public:
     virtual ~RecorderView() = default;
-    // The daily-limit message window, shown modally.
+    // The daily-limit message window. It must not block: the tick goes on while it is open.
     virtual void showLimitWindow() = 0;
     virtual void showBalloon(const QString& title, const QString& text) = 0;
+    // The session's state changed inside a tick, before an error box will be shown: the
+    // controls must show it first.
+    virtual void showSession() = 0;
 };
 
 // Where the session's records go: the main record table and the current log database file.
@@ -46,7 +49,12 @@ struct SessionFields {
 class SessionRecorder {
 public:
     SessionRecorder(const Clock& clock, Settings& settings, const MessageTable& messages,
-                    RecorderView& view, Prompts& prompts, RecordSink sink, QString userName);
+                    Prompts& prompts, RecordSink sink);
+    SessionRecorder(const SessionRecorder&) = delete;
+    SessionRecorder& operator=(const SessionRecorder&) = delete;
+
+    // The window that shows the session; until one is set, notices go nowhere.
+    void setView(RecorderView& view) { view_ = &view; }
 
     SessionFields& fields() { return f_; }
     const SessionFields& fields() const { return f_; }
@@ -86,6 +94,9 @@ public:
     // The unfinished-session recovery: a run that ended without Stop left the start of its
     // session in "PreSave"; the user may continue that session.
     void preSave();
+    // Marks the running session unfinished ("PreSave" := its restart moment) unless a mark is
+    // there already, so that a run that ends without a saving Stop offers it at the next start.
+    void markUnfinished();
     // The settings window re-arms the notice.
     void rearmLimitNotice() { limitNoticeGiven_ = false; }
 
@@ -100,7 +111,7 @@ private:
     const Clock& clock_;
     Settings& settings_;
     const MessageTable& messages_;
-    RecorderView& view_;
+    RecorderView* view_;
     Prompts& prompts_;
     RecordSink sink_;
     QString userName_;

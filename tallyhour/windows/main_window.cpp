@@ -1,16 +1,10 @@
 #include "tallyhour/windows/main_window.h"
 
-#include "platform/version_info.h"
-#include "tallyhour/recorder/backup.h"
-#include "tallyhour/recorder/language_selection.h"
-#include "tallyhour/recorder/location_check.h"
-#include "tallyhour/recorder/log_database.h"
-#include "tallyhour/recorder/log_record.h"
+#include "tallyhour/recorder/desktop_session_end.h"
+#include "tallyhour/recorder/program_core.h"
 #include "tallyhour/windows/mesfrm.h"
-#include "tallyhour/windows/program_environment.h"
 #include "tallyhour/windows/program_windows.h"
 #include "tallyhour/windows/status_images.h"
-#include "ui/error_text.h"
 #include "ui/tray_icon.h"
 
 #include <QAction>
@@ -18,7 +12,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,40 +21,34 @@
 #include <QToolButton>
 
 namespace {
-const QString kSettings = QStringLiteral("Settings");
 constexpr int kNormalHeightLimit = 610;
 constexpr int kDesignHeight = 585;
-constexpr int kDetailsHeight = 175;
 constexpr int kBalloonTime = 10000;
+const QString kTitle = QStringLiteral("Tallyhour");
 
 void setText(QLineEdit* edit, const QString& text) {
     if (edit->text() != text) {
         edit->setText(text);
     }
 }
+
+void setText(QLabel* label, const QString& text) {
+    if (label->text() != text) {
+        label->setText(text);
+    }
+}
 } // namespace
 
-Tmainfrm::Tmainfrm(ProgramEnvironment& environment, ProgramWindows& windows)
-    : env_(environment), windows_(windows),
-      settings_(std::make_unique<Settings>(
-          environment.programFolder + QStringLiteral("tallyhour.ini"), environment.format)),
-      startLog_(environment.clock, environment.format), datagrid_(logRecordColumns()),
-      database_(std::make_unique<LogDatabase>(*settings_, environment.programFolder,
-                                              environment.prompts,
-                                              [this](int k) { return messages_.line(k); })) {
+Tmainfrm::Tmainfrm(ProgramCore& core, ProgramWindows& windows)
+    : core_(core), windows_(windows), start_(core, static_cast<StartView&>(*this)) {
     setObjectName(QStringLiteral("mainfrm"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setWindowTitle(designCaption_);
+    setWindowTitle(kTitle);
     setWindowIcon(programIcon());
     setFixedSize(512, kDesignHeight);
     buildControls();
     buildTray();
-
-    recorder_ = std::make_unique<SessionRecorder>(
-        env_.clock, *settings_, messages_, static_cast<RecorderView&>(*this), env_.prompts,
-        RecordSink{datagrid_, [this] { return QFileInfo::exists(databasePath()); },
-                   [this] { database_->scrambledSave(datagrid_, databasePath()); }},
-        QString());
+    core_.recorder().setView(static_cast<RecorderView&>(*this));
 
     connect(pausebtn, &QToolButton::clicked, this, &Tmainfrm::pausebtnClick);
     connect(Pause1, &QAction::triggered, this, &Tmainfrm::pausebtnClick);
@@ -76,107 +63,27 @@ Tmainfrm::Tmainfrm(ProgramEnvironment& environment, ProgramWindows& windows)
     connect(openfilebtn, &QToolButton::clicked, this, &Tmainfrm::openfilebtnClick);
     connect(minimizebtn, &QToolButton::clicked, this, &Tmainfrm::hideToTray);
     connect(BacktoNormalMode1, &QAction::triggered, this, &Tmainfrm::restoreFromTray);
-    connect(trayicon_, &TrayIcon::doubleClicked, this, &Tmainfrm::restoreFromTray);
-    connect(trayicon_, &TrayIcon::clicked, this, [this] {
-        showBalloon(QStringLiteral("Tallyhour"), messages_.line(4) + currentruntime->text());
-    });
+    connect(trayicon, &TrayIcon::doubleClicked, this, &Tmainfrm::restoreFromTray);
+    connect(trayicon, &TrayIcon::clicked, this,
+            [this] { showBalloon(kTitle, core_.messages().line(4) + currentruntime->text()); });
     connect(nosaving, &QCheckBox::toggled, this,
-            [this](bool on) { recorder_->fields().noSaving = on; });
+            [this](bool on) { core_.recorder().fields().noSaving = on; });
     connect(worktypeentry, &QCheckBox::toggled, this,
-            [this](bool on) { recorder_->fields().workType = on; });
+            [this](bool on) { core_.recorder().fields().workType = on; });
     connect(tlytimer, &QTimer::timeout, this, &Tmainfrm::tlytimerTimer);
     connect(breaktimer, &QTimer::timeout, this, &Tmainfrm::breaktimerTimer);
     connect(starter, &QTimer::timeout, this, &Tmainfrm::starterTimer);
     connect(backuptimer, &QTimer::timeout, this, &Tmainfrm::backuptimerTimer);
-    // Keyboard preview: Alt+F4 is seen before the focused control.
+    // Keyboard preview, so that Alt+F4 is seen before the focused control, and the
+    // application's quit requests, which the desktop sends when its session ends.
     qApp->installEventFilter(this);
 
-    lngmanager_.attach(this);
-    FormCreate();
-    refresh();
+    windows_.lngmanager.attach(this);
+    start_.formCreate();
 }
 
 Tmainfrm::~Tmainfrm() {
     qApp->removeEventFilter(this);
-}
-
-QString Tmainfrm::databasePath() const {
-    return statpanel->text();
-}
-
-void Tmainfrm::setDatabasePath(const QString& path) {
-    statpanel->setText(path);
-}
-
-void Tmainfrm::FormCreate() {
-    try {
-        startLog_.clear();
-        startLog_.add(QStringLiteral("formcreate.start --> "));
-        // The task bar shows the window's own title on Linux desktops; a display name would be
-        // appended to every window title, so the program's name is set as its application name.
-        QApplication::setApplicationName(QStringLiteral("Tallyhour"));
-
-        startLog_.add(QStringLiteral("database.check --> "));
-        setDatabasePath(database_->selectAtStart(datagrid_));
-
-        const QString version = readFileVersion(env_.executablePath);
-        settings_->setText(QStringLiteral("CurrVer"), version);
-
-        startLog_.add(QStringLiteral("defaults.set --> "));
-        recorder_->setDefaults();
-
-        startLog_.add(QStringLiteral("form.set --> "));
-        if (settings_->text(QStringLiteral("Height_v4")).isEmpty()) {
-            settings_->setInteger(QStringLiteral("Height_v4"), height());
-            settings_->setInteger(QStringLiteral("FullHeight_v4"), height() + kDetailsHeight);
-        }
-
-        startLog_.add(QStringLiteral("special.actions.start --> "));
-        recorder_->setUserName(env_.userName());
-        if (env_.isAdministrator()) {
-            administrator_ = true;
-            setWindowTitle(QStringLiteral("^") + windowTitle());
-        }
-
-        startLog_.add(QStringLiteral("ballon.start --> "));
-        showBalloon(QStringLiteral("Tallyhour"),
-                    messages_.line(1) + env_.format.dateTimeText(env_.clock.now()));
-
-        startLog_.add(QStringLiteral("language.set --> "));
-        selectLanguage();
-
-        setWindowTitle(windowTitle() + QStringLiteral(" v") + version);
-
-        startLog_.add(QStringLiteral("timer.labels.set --> "));
-        recorder_->setLimitLabels();
-
-        startLog_.add(QStringLiteral("icons.set --> "));
-        reminder->setVisible(settings_->integer(QStringLiteral("ReminderMode"), 0) != 0);
-        updatecheck->setVisible(settings_->boolean(QStringLiteral("CheckForUpdates"), false));
-        showrecord->setVisible(settings_->boolean(QStringLiteral("ShowLastRecord"), false));
-        backupimg->setVisible(settings_->boolean(QStringLiteral("MakeBackup"), false));
-
-        startLog_.add(QStringLiteral("breaklabel.set --> "));
-        recorder_->setBreakLabel();
-
-        startLog_.add(QStringLiteral("worktype.set --> "));
-        recorder_->setWorkType();
-
-        startLog_.add(QStringLiteral("formcreate.end --> "));
-        startLog_.add(QStringLiteral("logs.first.save --> "));
-        saveStartLog();
-    } catch (const std::exception& error) {
-        env_.prompts.errorBox(errorBoxText(error));
-    }
-}
-
-void Tmainfrm::selectLanguage() {
-    applyLanguage(env_.programFolder + QStringLiteral("language/"), *settings_, lngmanager_,
-                  messages_);
-}
-
-void Tmainfrm::saveStartLog() {
-    startLog_.save(env_.programFolder + QStringLiteral("log.ini"));
 }
 
 void Tmainfrm::showEvent(QShowEvent* event) {
@@ -189,84 +96,26 @@ void Tmainfrm::showEvent(QShowEvent* event) {
              {breaklbl, currenttime, endtime, remainingtime, overtime, currentruntime}) {
             ticking->setFixedSize(ticking->size());
         }
-        FormShow();
-    }
-}
-
-void Tmainfrm::FormShow() {
-    try {
-        startLog_.add(QStringLiteral("formshow.start --> "));
-        startLog_.add(QStringLiteral("reminders.check --> "));
-        startLog_.add(QStringLiteral("startertimer.start --> "));
-        starter->setSingleShot(true);
-        starter->start();
-        startLog_.add(QStringLiteral("formshow.end --> "));
-        startLog_.add(QStringLiteral("logs.second.save --> "));
-        saveStartLog();
-    } catch (const std::exception& error) {
-        env_.prompts.errorBox(QString::fromUtf8(error.what()));
+        start_.formShow();
     }
 }
 
 void Tmainfrm::starterTimer() {
-    try {
-        starter->stop();
-        startLog_.add(QStringLiteral("startertimer.internal.start --> "));
-        startLog_.add(QStringLiteral("tlytimer.start --> "));
-        recorder_->startTicking();
-        refresh();
-
-        startLog_.add(QStringLiteral("application.path.check --> "));
-        checkProgramLocation(*settings_, env_.programFolder, env_.prompts, messages_);
-
-        startLog_.add(QStringLiteral("lastrecord.show.check --> "));
-        startLog_.add(QStringLiteral("application.minimalize --> "));
-        if (settings_->boolean(QStringLiteral("MinStart"), false)) {
-            hideToTray();
-        }
-        startLog_.add(QStringLiteral("application.updates.check --> "));
-        startLog_.add(QStringLiteral("backuptimer.start --> "));
-        backuptimer->start();
-        startLog_.add(QStringLiteral("startertimer.internal.end --> "));
-        startLog_.add(QStringLiteral("apptimer.set --> "));
-        startLog_.add(QStringLiteral("logs.third.save --> "));
-        saveStartLog();
-    } catch (const std::exception& error) {
-        starter->stop();
-        env_.prompts.errorBox(errorBoxText(error));
-    }
+    start_.starterTimer();
 }
 
 void Tmainfrm::backuptimerTimer() {
-    try {
-        backuptimer->stop();
-        startLog_.add(QStringLiteral("backuptimer.internal.start --> "));
-        startLog_.add(QStringLiteral("backup.directory.check --> "));
-        backup::ensureFolder(env_.programFolder);
-        startLog_.add(QStringLiteral("backup.start --> "));
-        backup::makeBackup(*settings_, env_.programFolder, databasePath(), env_.clock.now().date());
-        startLog_.add(QStringLiteral("event.pre.save --> "));
-        recorder_->preSave();
-        refresh();
-        startLog_.add(QStringLiteral("backuptimer.internal.end --> "));
-        startLog_.add(QStringLiteral("logs.fourth.save --> "));
-        saveStartLog();
-    } catch (const std::exception& error) {
-        backuptimer->stop();
-        backupimg->hide();
-        env_.prompts.errorBox(errorBoxText(error));
-    }
+    start_.backuptimerTimer();
 }
 
 void Tmainfrm::tlytimerTimer() {
-    recorder_->tick();
-    trayicon_->setHint(recorder_->trayHint());
-    refresh();
+    core_.recorder().tick();
+    showSession();
 }
 
 void Tmainfrm::breaktimerTimer() {
-    recorder_->breakTick();
-    refresh();
+    core_.recorder().breakTick();
+    showSession();
 }
 
 bool Tmainfrm::runGuarded(const std::function<void()>& command) {
@@ -274,45 +123,53 @@ bool Tmainfrm::runGuarded(const std::function<void()>& command) {
     try {
         command();
     } catch (const std::exception& error) {
-        env_.prompts.errorBox(QString::fromUtf8(error.what()));
+        showSession();
+        core_.prompts().errorBox(QString::fromUtf8(error.what()));
         done = false;
     }
-    refresh();
+    showSession();
     return done;
 }
 
 void Tmainfrm::pausebtnClick() {
-    runGuarded([this] { recorder_->pause(); });
+    runGuarded([this] { core_.recorder().pause(); });
 }
 
 void Tmainfrm::restartbtnClick() {
-    runGuarded([this] { recorder_->restart(); });
+    runGuarded([this] { core_.recorder().restart(); });
 }
 
 void Tmainfrm::stopbtnClick() {
-    runGuarded([this] { recorder_->stop(); });
+    runGuarded([this] { core_.recorder().stop(); });
 }
 
 void Tmainfrm::exitbtnClick() {
-    if (settings_->boolean(QStringLiteral("ConfirmExit"), true) &&
-        !env_.prompts.question(messages_.line(0))) {
+    if (core_.settings().boolean(QStringLiteral("ConfirmExit"), true) &&
+        !core_.prompts().question(core_.messages().line(0))) {
         return;
     }
     // A Stop that could not save keeps the program running: its record is only in memory.
-    if (recorder_->sessionOpen() && !runGuarded([this] { recorder_->stop(); })) {
+    if (core_.recorder().sessionOpen() && !runGuarded([this] { core_.recorder().stop(); })) {
         return;
     }
     terminate();
 }
 
-void Tmainfrm::sessionEnding() {
+void Tmainfrm::sessionEnding(bool mayAsk) {
     if (closing_) {
         return;
     }
-    if (recorder_->stopEnabled()) {
-        stopbtnClick();
+    closing_ = true;
+    const SessionEndOutcome outcome = storeAtDesktopSessionEnd(core_);
+    showSession();
+    if (!outcome.saved && mayAsk) {
+        core_.prompts().errorBox(outcome.error);
     }
     terminate();
+}
+
+void Tmainfrm::sessionCheckpoint() {
+    checkpointForDesktopSession(core_);
 }
 
 void Tmainfrm::terminate() {
@@ -323,10 +180,10 @@ void Tmainfrm::terminate() {
 void Tmainfrm::showdetailsbtnClick() {
     int target;
     if (height() > kNormalHeightLimit) {
-        target = settings_->integer(QStringLiteral("Height_v4"), 590);
+        target = core_.settings().integer(QStringLiteral("Height_v4"), 590);
         showdetailsbtn->setText(QStringLiteral("+"));
     } else {
-        target = settings_->integer(QStringLiteral("FullHeight_v4"), 760);
+        target = core_.settings().integer(QStringLiteral("FullHeight_v4"), 760);
         showdetailsbtn->setText(QStringLiteral("-"));
     }
     setFixedHeight(target);
@@ -334,26 +191,23 @@ void Tmainfrm::showdetailsbtnClick() {
 }
 
 void Tmainfrm::newfilebtnClick() {
-    const QString name = QFileDialog::getSaveFileName(this, QString(), env_.programFolder,
-                                                      QStringLiteral("Tallyhour file (*.tly)"),
-                                                      nullptr, QFileDialog::DontConfirmOverwrite);
+    const QString name = QFileDialog::getSaveFileName(
+        this, QString(), core_.environment().programFolder,
+        QStringLiteral("Tallyhour file (*.tly)"), nullptr, QFileDialog::DontConfirmOverwrite);
     if (name.isEmpty()) {
         return;
     }
-    runGuarded([&] {
-        if (const auto created = database_->newFile(datagrid_, name)) {
-            setDatabasePath(*created);
-        }
-    });
+    runGuarded([&] { core_.database().newFile(core_.records(), name); });
 }
 
 void Tmainfrm::openfilebtnClick() {
-    const QString name = QFileDialog::getOpenFileName(this, QString(), env_.programFolder,
-                                                      QStringLiteral("Tallyhour file (*.tly)"));
+    const QString name =
+        QFileDialog::getOpenFileName(this, QString(), core_.environment().programFolder,
+                                     QStringLiteral("Tallyhour file (*.tly)"));
     if (name.isEmpty()) {
         return;
     }
-    runGuarded([&] { setDatabasePath(database_->openFile(datagrid_, name)); });
+    runGuarded([&] { core_.database().openFile(core_.records(), name); });
 }
 
 void Tmainfrm::hideToTray() {
@@ -372,11 +226,47 @@ void Tmainfrm::restoreFromTray() {
 }
 
 void Tmainfrm::showLimitWindow() {
-    windows_.mesfrm->exec();
+    // Opened without a nested event loop, so the tick that opens it goes on counting.
+    windows_.mesfrm->open();
 }
 
 void Tmainfrm::showBalloon(const QString& title, const QString& text) {
-    trayicon_->showBalloon(title, text, kBalloonTime);
+    trayicon->showBalloon(title, text, kBalloonTime);
+}
+
+int Tmainfrm::windowHeight() const {
+    return height();
+}
+
+QString Tmainfrm::caption() const {
+    return windowTitle();
+}
+
+void Tmainfrm::setCaption(const QString& caption) {
+    setWindowTitle(caption);
+}
+
+FormsLanguage& Tmainfrm::formsLanguage() {
+    return windows_.lngmanager;
+}
+
+void Tmainfrm::showIndicators(const Indicators& indicators) {
+    reminder->setVisible(indicators.reminder);
+    updatecheck->setVisible(indicators.updatecheck);
+    showrecord->setVisible(indicators.showrecord);
+    backupimg->setVisible(indicators.backupimg);
+}
+
+void Tmainfrm::hideBackupIndicator() {
+    backupimg->hide();
+}
+
+void Tmainfrm::armStarter() {
+    starter->start();
+}
+
+void Tmainfrm::armBackupTimer() {
+    backuptimer->start();
 }
 
 void Tmainfrm::closeEvent(QCloseEvent* event) {
@@ -395,19 +285,24 @@ bool Tmainfrm::eventFilter(QObject* watched, QEvent* event) {
             widget->window() == this) {
             return true;
         }
+    } else if (event->type() == QEvent::Quit && watched == qApp && !closing_) {
+        // A quit that the program did not ask for comes from the desktop: its session manager
+        // ends the session for good, while the connection to the display is still there.
+        sessionEnding(false);
     }
     return QWidget::eventFilter(watched, event);
 }
 
-void Tmainfrm::refresh() {
-    const SessionFields& f = recorder_->fields();
-    breaklbl->setText(f.breakLabel);
-    currenttime->setText(f.currenttime);
-    endtime->setText(f.endtime);
-    remainingtime->setText(f.remainingtime);
-    overtime->setText(f.overtime);
-    currentruntime->setText(f.currentruntime);
-    days->setText(f.days);
+void Tmainfrm::showSession() {
+    const SessionRecorder& recorder = core_.recorder();
+    const SessionFields& f = recorder.fields();
+    setText(breaklbl, f.breakLabel);
+    setText(currenttime, f.currenttime);
+    setText(endtime, f.endtime);
+    setText(remainingtime, f.remainingtime);
+    setText(overtime, f.overtime);
+    setText(currentruntime, f.currentruntime);
+    setText(days, f.days);
     setText(started, f.started);
     setText(paused, f.paused);
     setText(restart, f.restart);
@@ -415,36 +310,38 @@ void Tmainfrm::refresh() {
     setText(pauseno, f.pauseno);
     setText(totaltime, f.totaltime);
     setText(breaktime, f.breaktime);
+    setText(statpanel, core_.currentFile());
     if (nosaving->isChecked() != f.noSaving) {
         nosaving->setChecked(f.noSaving);
     }
     if (worktypeentry->isChecked() != f.workType) {
         worktypeentry->setChecked(f.workType);
     }
+    trayicon->setHint(recorder.trayHint());
 
     QPalette palette = currentruntime->palette();
-    const QColor colour = recorder_->limitPassed() ? QColor(0, 0, 255) : QColor(0, 128, 0);
+    const QColor colour = recorder.limitPassed() ? QColor(0, 0, 255) : QColor(0, 128, 0);
     if (palette.color(QPalette::WindowText) != colour) {
         palette.setColor(QPalette::WindowText, colour);
         currentruntime->setPalette(palette);
     }
 
-    pausebtn->setEnabled(recorder_->pauseEnabled());
-    Pause1->setEnabled(recorder_->pauseEnabled());
-    restartbtn->setEnabled(recorder_->restartEnabled());
-    Restart1->setEnabled(recorder_->restartEnabled());
-    stopbtn->setEnabled(recorder_->stopEnabled());
-    Stop1->setEnabled(recorder_->stopEnabled());
+    pausebtn->setEnabled(recorder.pauseEnabled());
+    Pause1->setEnabled(recorder.pauseEnabled());
+    restartbtn->setEnabled(recorder.restartEnabled());
+    Restart1->setEnabled(recorder.restartEnabled());
+    stopbtn->setEnabled(recorder.stopEnabled());
+    Stop1->setEnabled(recorder.stopEnabled());
 
-    const CounterState state = recorder_->state();
+    const CounterState state = recorder.state();
     state1->setVisible(state == CounterState::Counting);
     state2->setVisible(state == CounterState::Paused);
     state3->setVisible(state == CounterState::Stopped);
 
-    if (recorder_->tickRunning() != tlytimer->isActive()) {
-        recorder_->tickRunning() ? tlytimer->start() : tlytimer->stop();
+    if (recorder.tickRunning() != tlytimer->isActive()) {
+        recorder.tickRunning() ? tlytimer->start() : tlytimer->stop();
     }
-    if (recorder_->breakClockRunning() != breaktimer->isActive()) {
-        recorder_->breakClockRunning() ? breaktimer->start() : breaktimer->stop();
+    if (recorder.breakClockRunning() != breaktimer->isActive()) {
+        recorder.breakClockRunning() ? breaktimer->start() : breaktimer->stop();
     }
 }

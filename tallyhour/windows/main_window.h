@@ -1,48 +1,34 @@
 #pragma once
 
-#include "tallyhour/recorder/message_table.h"
 #include "tallyhour/recorder/session_recorder.h"
-#include "tallyhour/recorder/settings.h"
-#include "tallyhour/recorder/start_log.h"
-#include "tallyhour/recorder/table.h"
-#include "ui/translation_manager.h"
+#include "tallyhour/recorder/start_sequence.h"
 
 #include <QWidget>
 
-#include <memory>
+#include <functional>
 
-class LogDatabase;
+class QAction;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
 class QMenu;
-class QAction;
+class QPushButton;
 class QStatusBar;
 class QTimer;
 class QToolButton;
-class QPushButton;
+class ProgramCore;
 class TrayIcon;
-struct ProgramEnvironment;
 struct ProgramWindows;
 
-// The main window: the running session, the tray icon and the buttons to every other window.
-class Tmainfrm : public QWidget, private RecorderView {
+// The main window: shows the running session of the program's core, holds the tray icon and the
+// buttons to every other window, and drives the start sequence with its timers. Its controls
+// carry the names the translation files address them by.
+class Tmainfrm : public QWidget, private RecorderView, private StartView {
     Q_OBJECT
 public:
-    Tmainfrm(ProgramEnvironment& environment, ProgramWindows& windows);
+    Tmainfrm(ProgramCore& core, ProgramWindows& windows);
     ~Tmainfrm() override;
-
-    SessionRecorder& recorder() { return *recorder_; }
-    Settings& settings() { return *settings_; }
-    MessageTable& messages() { return messages_; }
-    TranslationManager& lngmanager() { return lngmanager_; }
-    Table& datagrid() { return datagrid_; }
-    const StartLog& startLog() const { return startLog_; }
-    // Full path of the current log database file, as the status bar shows it.
-    QString databasePath() const;
-    bool administrator() const { return administrator_; }
-    TrayIcon& trayicon() { return *trayicon_; }
 
     // Commands of the buttons and the tray menu.
     void pausebtnClick();
@@ -52,10 +38,13 @@ public:
     void showdetailsbtnClick();
     void newfilebtnClick();
     void openfilebtnClick();
-    void hideToTray();
     void restoreFromTray();
-    // The desktop session ends: store the running session, then quit.
-    void sessionEnding();
+
+    // The desktop session ends for good: store the running session, then quit. An error box
+    // opens only when mayAsk (the session manager allows interaction).
+    void sessionEnding(bool mayAsk);
+    // A save point of the desktop session that the user may still cancel: the session goes on.
+    void sessionCheckpoint();
 
     // Timer handlers.
     void tlytimerTimer();
@@ -71,37 +60,30 @@ protected:
 private:
     void buildControls();
     void buildTray();
-    void FormCreate();
-    void FormShow();
-    void saveStartLog();
-    void selectLanguage();
-    // Shows the recorder's state in the controls and runs the timers it asks for.
-    void refresh();
     // Runs a command under the default error box; false when it failed.
     bool runGuarded(const std::function<void()>& command);
-    void setDatabasePath(const QString& path);
     void terminate();
 
-    // RecorderView
+    // RecorderView and StartView
     void showLimitWindow() override;
     void showBalloon(const QString& title, const QString& text) override;
+    void showSession() override;
+    int windowHeight() const override;
+    QString caption() const override;
+    void setCaption(const QString& caption) override;
+    FormsLanguage& formsLanguage() override;
+    void showIndicators(const Indicators& indicators) override;
+    void hideBackupIndicator() override;
+    void armStarter() override;
+    void armBackupTimer() override;
+    void hideToTray() override;
 
-    ProgramEnvironment& env_;
+    ProgramCore& core_;
     ProgramWindows& windows_;
-    std::unique_ptr<Settings> settings_;
-    MessageTable messages_;
-    TranslationManager lngmanager_;
-    StartLog startLog_;
-    Table datagrid_;
-    std::unique_ptr<LogDatabase> database_;
-    std::unique_ptr<SessionRecorder> recorder_;
-    bool administrator_ = false;
+    StartSequence start_;
     bool shownOnce_ = false;
     bool closing_ = false;
-    QString designCaption_ = QStringLiteral("Tallyhour");
 
-public:
-    // Controls, named as the translation files address them.
     QToolButton* pausebtn = nullptr;
     QToolButton* restartbtn = nullptr;
     QToolButton* stopbtn = nullptr;
@@ -154,7 +136,7 @@ public:
     QTimer* breaktimer = nullptr;
     QTimer* backuptimer = nullptr;
     QTimer* remindertimer = nullptr;
-    TrayIcon* trayicon_ = nullptr;
+    TrayIcon* trayicon = nullptr;
     QMenu* traypopup = nullptr;
     QAction* About1 = nullptr;
     QAction* Pause1 = nullptr;

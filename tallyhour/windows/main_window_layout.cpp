@@ -303,11 +303,14 @@ void Tmainfrm::buildControls() {
     breaktimer = timer("breaktimer", 1000);
     backuptimer = timer("backuptimer", 10000);
     remindertimer = timer("remindertimer", 1000);
+    // The start steps run once: their timers are off again before their handlers run.
+    starter->setSingleShot(true);
+    backuptimer->setSingleShot(true);
 }
 
 void Tmainfrm::buildTray() {
-    trayicon_ = named(new TrayIcon(this), "trayicon");
-    trayicon_->setHint(QStringLiteral("Tallyhour"));
+    trayicon = named(new TrayIcon(this), "trayicon");
+    trayicon->setHint(QStringLiteral("Tallyhour"));
     traypopup = named(new QMenu(this), "traypopup");
     auto action = [this](const char* name, const QString& text) {
         QAction* a = traypopup->addAction(text);
@@ -324,6 +327,6 @@ void Tmainfrm::buildTray() {
     BacktoNormalMode1 = action("BacktoNormalMode1", QStringLiteral("Back to Normal Mode"));
     traypopup->addSeparator();
     Exit1 = action("Exit1", QStringLiteral("Exit"));
-    trayicon_->setMenu(traypopup);
-    trayicon_->setIcon(programIcon());
+    trayicon->setMenu(traypopup);
+    trayicon->setIcon(programIcon());
 }

@@ -15,8 +15,8 @@ std::unique_ptr<QDialog> captionWindow(const char* name, const char* caption) {
 ProgramWindows::ProgramWindows() = default;
 ProgramWindows::~ProgramWindows() = default;
 
-void ProgramWindows::create(ProgramEnvironment& environment) {
-    mainfrm = std::make_unique<Tmainfrm>(environment, *this);
+void ProgramWindows::create(ProgramCore& core) {
+    mainfrm = std::make_unique<Tmainfrm>(core, *this);
     dbfrm = captionWindow("dbfrm", "Database");
     settingsfrm = captionWindow("settingsfrm", "Settings");
     aboutfrm = captionWindow("aboutfrm", "About");
@@ -33,7 +33,7 @@ void ProgramWindows::create(ProgramEnvironment& environment) {
     stopperfrm = captionWindow("stopperfrm", "Stop Watch");
     // The main window chose the language while it was built; the others take it on now.
     for (QWidget* window : all()) {
-        mainfrm->lngmanager().attach(window);
+        lngmanager.attach(window);
     }
 }
 

@@ -1,16 +1,20 @@
 #pragma once
 
+#include "ui/translation_manager.h"
+
 #include <QDialog>
 
 #include <memory>
 
+class ProgramCore;
 class Tmainfrm;
 class Tmesfrm;
-struct ProgramEnvironment;
 
 // The fifteen windows of the program, created once at start in a fixed order and kept until
-// exit. Windows whose content is not built yet are plain dialogs carrying their caption.
+// exit, and the translation manager that shows all of them in the chosen language. Windows
+// whose content is not built yet are plain dialogs carrying their caption.
 struct ProgramWindows {
+    TranslationManager lngmanager;
     std::unique_ptr<Tmainfrm> mainfrm;
     std::unique_ptr<QDialog> dbfrm;
     std::unique_ptr<QDialog> settingsfrm;
@@ -32,8 +36,9 @@ struct ProgramWindows {
     ProgramWindows(const ProgramWindows&) = delete;
     ProgramWindows& operator=(const ProgramWindows&) = delete;
 
-    // Creates the windows in order; the main window's creation runs its start steps.
-    void create(ProgramEnvironment& environment);
+    // Creates the windows in order on the program's core; the main window's creation runs the
+    // first stage of the start.
+    void create(ProgramCore& core);
     // Every window, main window first, for walking all of them (translation, tests).
     std::vector<QWidget*> all() const;
 };

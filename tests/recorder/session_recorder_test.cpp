@@ -26,7 +26,9 @@ public:
     void showBalloon(const QString& title, const QString& text) override {
         balloons.append(title + QStringLiteral("|") + text);
     }
+    void showSession() override { ++sessionShows; }
     int limitWindows = 0;
+    int sessionShows = 0;
     QStringList balloons;
 };
 
@@ -43,9 +45,10 @@ protected:
                           const QString& dailyLimit = QStringLiteral("08:00:00")) {
         settings->setInteger(QStringLiteral("ReminderMode"), reminderMode);
         settings->setText(QStringLiteral("DailyLimit"), dailyLimit);
-        recorder.emplace(clock, *settings, messages, view, prompts,
-                         RecordSink{records, [this] { return fileExists; }, [this] { ++saves; }},
-                         QStringLiteral("alice"));
+        recorder.emplace(clock, *settings, messages, prompts,
+                         RecordSink{records, [this] { return fileExists; }, [this] { ++saves; }});
+        recorder->setView(view);
+        recorder->setUserName(QStringLiteral("alice"));
         recorder->setDefaults();
         recorder->setLimitLabels();
         recorder->setBreakLabel();
@@ -286,8 +289,9 @@ TEST_F(SessionRecorderTest, TicksDuringTheErrorBoxOpenNoFurtherBox) {
         SCOPED_TRACE(c.name);
         make(0);
         NestedTickPrompts nested;
-        SessionRecorder r(clock, *settings, messages, view, nested,
-                          RecordSink{records, [] { return true; }, [] {}}, QStringLiteral("bob"));
+        SessionRecorder r(clock, *settings, messages, nested,
+                          RecordSink{records, [] { return true; }, [] {}});
+        r.setView(view);
         r.setDefaults();
         r.startTicking();
         if (c.paused) {

@@ -57,7 +57,7 @@ TEST_F(LanguageStartTest, GermanTranslatesEveryWindowTheMessagesAndTheButtons) {
     const LanguageFile english = shipped(QStringLiteral("English.lng"));
 
     EXPECT_TRUE(prompts.errors.isEmpty()) << prompts.errors.join(u'\n').toStdString();
-    EXPECT_EQ(w.lngmanager().language(), "German");
+    EXPECT_EQ(windows.lngmanager.language(), "German");
     struct Shown {
         QString text;
         const char* section;
@@ -65,9 +65,9 @@ TEST_F(LanguageStartTest, GermanTranslatesEveryWindowTheMessagesAndTheButtons) {
     };
     const Shown shown[] = {
         {w.findChild<QLabel*>(QStringLiteral("runlbl"))->text(), "mainfrm", "runlbl.Caption"},
-        {w.stopbtn->toolTip(), "mainfrm", "stopbtn.Hint"},
-        {w.BacktoNormalMode1->text(), "mainfrm", "BacktoNormalMode1.Caption"},
-        {w.settingsbtn->text(), "mainfrm", "settingsbtn.Caption"},
+        {control<QToolButton>("stopbtn")->toolTip(), "mainfrm", "stopbtn.Hint"},
+        {control<QAction>("BacktoNormalMode1")->text(), "mainfrm", "BacktoNormalMode1.Caption"},
+        {control<QToolButton>("settingsbtn")->text(), "mainfrm", "settingsbtn.Caption"},
         // Windows that have not been shown.
         {windows.settingsfrm->windowTitle(), "settingsfrm", "Caption"},
         {windows.mesfrm->findChild<QLabel*>(QStringLiteral("Label1"))->text(), "mesfrm",
@@ -79,7 +79,7 @@ TEST_F(LanguageStartTest, GermanTranslatesEveryWindowTheMessagesAndTheButtons) {
         EXPECT_EQ(s.text, value(german, s.section, s.key));
         EXPECT_NE(s.text, value(english, s.section, s.key));
     }
-    EXPECT_EQ(w.messages().line(0), "Sind Sie sicher?");
+    EXPECT_EQ(core->messages().line(0), "Sind Sie sicher?");
     EXPECT_EQ(resourceText(resource::No), value(german, "ResourceStrings", "SMsgDlgNo_102"));
     // The version appended after the language was chosen stays.
     EXPECT_TRUE(
@@ -91,22 +91,22 @@ TEST_F(LanguageStartTest, MissingChosenFilesFallBackToEnglish) {
         ship(QString::fromLatin1(name));
     }
     choose(QStringLiteral("Klingon.lng"), QStringLiteral("Klingon.mes"));
-    Tmainfrm& w = create();
+    create();
     EXPECT_TRUE(prompts.errors.isEmpty());
-    EXPECT_EQ(w.lngmanager().language(), "English");
-    EXPECT_EQ(w.messages().line(0), "Are you sure ?");
-    EXPECT_FALSE(w.messages().line(59).isEmpty()) << "English.mes was not loaded";
+    EXPECT_EQ(windows.lngmanager.language(), "English");
+    EXPECT_EQ(core->messages().line(0), "Are you sure ?");
+    EXPECT_FALSE(core->messages().line(59).isEmpty()) << "English.mes was not loaded";
 }
 
 TEST_F(LanguageStartTest, WithoutLanguageFilesTheDesignTextsAndBuiltInTableStay) {
     choose(QStringLiteral("German.lng"), QStringLiteral("German.mes"));
-    Tmainfrm& w = create();
+    create();
     EXPECT_TRUE(prompts.errors.isEmpty());
-    EXPECT_EQ(w.lngmanager().language(), "");
-    EXPECT_EQ(w.pausebtn->text(), "Pause");
+    EXPECT_EQ(windows.lngmanager.language(), "");
+    EXPECT_EQ(control<QToolButton>("pausebtn")->text(), "Pause");
     EXPECT_EQ(windows.stopperfrm->windowTitle(), "Stop Watch");
-    EXPECT_EQ(w.messages().line(0), "Are you sure ?");
-    EXPECT_EQ(w.messages().line(55), "");
+    EXPECT_EQ(core->messages().line(0), "Are you sure ?");
+    EXPECT_EQ(core->messages().line(55), "");
     EXPECT_EQ(resourceText(resource::Yes), "&Yes");
 }
 
@@ -115,14 +115,14 @@ TEST_F(LanguageStartTest, UnreadableChosenFileEndsTheCreationStepsWithTheErrorBo
     // A folder by the chosen name exists but cannot be read as a file.
     ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("language/Broken.lng"))));
     choose(QStringLiteral("Broken.lng"), QString());
-    Tmainfrm& w = create();
+    create();
     ASSERT_EQ(prompts.errors.size(), 1);
     EXPECT_TRUE(prompts.errors[0].startsWith(QStringLiteral("InOutError: ")))
         << prompts.errors[0].toStdString();
-    EXPECT_TRUE(w.startLog().lines().last().startsWith(QStringLiteral("language.set --> ")));
+    EXPECT_TRUE(core->startLog().lines().last().startsWith(QStringLiteral("language.set --> ")));
     // The steps after it are undone, the message file included, and the program goes on.
-    EXPECT_EQ(w.messages().line(59), "");
-    EXPECT_EQ(w.pausebtn->text(), "Pause");
+    EXPECT_EQ(core->messages().line(59), "");
+    EXPECT_EQ(control<QToolButton>("pausebtn")->text(), "Pause");
     EXPECT_NE(windows.stopperfrm, nullptr);
 }
 
@@ -149,11 +149,11 @@ TEST_P(BadLanguageFileTest, NeverStopsTheProgramAndKeepsTheDesignTextsItLacks) {
     file.write(GetParam().bytes());
     file.close();
     choose(QStringLiteral("Bad.lng"), QString());
-    Tmainfrm& w = create();
+    create();
     EXPECT_TRUE(prompts.errors.isEmpty()) << prompts.errors.join(u'\n').toStdString();
-    EXPECT_EQ(w.lngmanager().language(), "Bad");
-    EXPECT_TRUE(w.startLog().lines().last().startsWith(QStringLiteral("logs.first.save --> ")));
-    EXPECT_EQ(w.exitbtn->text(), "Exit");
+    EXPECT_EQ(windows.lngmanager.language(), "Bad");
+    EXPECT_TRUE(core->startLog().lines().last().startsWith(QStringLiteral("logs.first.save --> ")));
+    EXPECT_EQ(control<QToolButton>("exitbtn")->text(), "Exit");
     EXPECT_EQ(windows.aboutfrm->windowTitle(), "About");
 }
 
@@ -176,20 +176,20 @@ TEST_F(LanguageStartTest, SwitchingLanguagesRestoresDesignTextsTheNewFileLacks) 
     for (const char* name : {"English.lng", "German.lng", "French.lng"}) {
         ship(QString::fromLatin1(name));
     }
-    Tmainfrm& w = create();
-    TranslationManager& manager = w.lngmanager();
+    create();
+    TranslationManager& manager = windows.lngmanager;
     const LanguageFile french = shipped(QStringLiteral("French.lng"));
 
     manager.setLanguageFile(path(QStringLiteral("language/German.lng")));
     manager.setLanguageFile(path(QStringLiteral("language/French.lng")));
-    EXPECT_EQ(w.exitbtn->text(), value(french, "mainfrm", "exitbtn.Caption"));
+    EXPECT_EQ(control<QToolButton>("exitbtn")->text(), value(french, "mainfrm", "exitbtn.Caption"));
     EXPECT_EQ(windows.dbfrm->windowTitle(), value(french, "dbfrm", "Caption"));
     EXPECT_EQ(resourceText(resource::Yes), value(french, "ResourceStrings", "SMsgDlgYes_101"));
 
     writeFile(QStringLiteral("language/Partial.lng"), "[mainfrm]\nexitbtn.Caption=Quitter!\n");
     manager.setLanguageFile(path(QStringLiteral("language/Partial.lng")));
-    EXPECT_EQ(w.exitbtn->text(), "Quitter!");
-    EXPECT_EQ(w.stopbtn->text(), "Stop");
+    EXPECT_EQ(control<QToolButton>("exitbtn")->text(), "Quitter!");
+    EXPECT_EQ(control<QToolButton>("stopbtn")->text(), "Stop");
     EXPECT_EQ(windows.dbfrm->windowTitle(), "Database");
     EXPECT_EQ(resourceText(resource::Yes), "&Yes");
 }
@@ -204,9 +204,9 @@ TEST_P(ShippedLanguageTest, TranslatesEveryTextOfEveryWindowAndEveryResourceStri
     const QString name = QString::fromLatin1(GetParam()) + QStringLiteral(".lng");
     ship(name);
     choose(name, QString());
-    Tmainfrm& w = create();
-    ASSERT_EQ(w.lngmanager().language(), GetParam());
-    const QStringList missing = w.lngmanager().untranslatedKeys();
+    create();
+    ASSERT_EQ(windows.lngmanager.language(), GetParam());
+    const QStringList missing = windows.lngmanager.untranslatedKeys();
     EXPECT_TRUE(missing.isEmpty()) << name.toStdString() << " lacks:\n"
                                    << missing.join(u'\n').toStdString();
 

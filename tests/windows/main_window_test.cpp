@@ -2,6 +2,8 @@
 
 #include "platform/version_info.h"
 #include "tallyhour/recorder/log_record.h"
+#include "tallyhour/windows/mesfrm.h"
+#include "tests/support/wait.h"
 #include "ui/tray_icon.h"
 
 #include <QAction>
@@ -20,6 +22,7 @@
 
 namespace {
 
+using namespace std::chrono_literals;
 using MainWindowTest = WindowFixture;
 
 struct Expected {
@@ -29,75 +32,75 @@ struct Expected {
 };
 
 void expectState(Tmainfrm& w, const Expected& e) {
-    EXPECT_EQ(w.pausebtn->isEnabled(), e.pause);
-    EXPECT_EQ(w.Pause1->isEnabled(), e.pause);
-    EXPECT_EQ(w.restartbtn->isEnabled(), e.restart);
-    EXPECT_EQ(w.Restart1->isEnabled(), e.restart);
-    EXPECT_EQ(w.stopbtn->isEnabled(), e.stop);
-    EXPECT_EQ(w.Stop1->isEnabled(), e.stop);
-    EXPECT_EQ(!w.state1->isHidden(), e.image == 1);
-    EXPECT_EQ(!w.state2->isHidden(), e.image == 2);
-    EXPECT_EQ(!w.state3->isHidden(), e.image == 3);
-    EXPECT_EQ(w.tlytimer->isActive(), e.tick);
-    EXPECT_EQ(w.breaktimer->isActive(), e.breakClock);
+    EXPECT_EQ(w.findChild<QToolButton*>("pausebtn")->isEnabled(), e.pause);
+    EXPECT_EQ(w.findChild<QAction*>("Pause1")->isEnabled(), e.pause);
+    EXPECT_EQ(w.findChild<QToolButton*>("restartbtn")->isEnabled(), e.restart);
+    EXPECT_EQ(w.findChild<QAction*>("Restart1")->isEnabled(), e.restart);
+    EXPECT_EQ(w.findChild<QToolButton*>("stopbtn")->isEnabled(), e.stop);
+    EXPECT_EQ(w.findChild<QAction*>("Stop1")->isEnabled(), e.stop);
+    EXPECT_EQ(!w.findChild<QLabel*>("state1")->isHidden(), e.image == 1);
+    EXPECT_EQ(!w.findChild<QLabel*>("state2")->isHidden(), e.image == 2);
+    EXPECT_EQ(!w.findChild<QLabel*>("state3")->isHidden(), e.image == 3);
+    EXPECT_EQ(w.findChild<QTimer*>("tlytimer")->isActive(), e.tick);
+    EXPECT_EQ(w.findChild<QTimer*>("breaktimer")->isActive(), e.breakClock);
 }
 
 TEST_F(MainWindowTest, ButtonsFollowTheCounterStates) {
     Tmainfrm& w = create();
-    EXPECT_EQ(w.databasePath(), path("default.tly"));
-    EXPECT_EQ(w.started->text(), "2026-03-02 08:00:00");
+    EXPECT_EQ(core->currentFile(), path("default.tly"));
+    EXPECT_EQ(control<QLineEdit>("started")->text(), "2026-03-02 08:00:00");
     expectState(w, {true, false, true, 1, false, false});
 
     w.starterTimer();
     expectState(w, {true, false, true, 1, true, false});
     clock.advance(90);
     w.tlytimerTimer();
-    EXPECT_EQ(w.currentruntime->text(), "00:01:30");
-    EXPECT_EQ(w.trayicon().hint(), "Tallyhour - 00:01:30");
+    EXPECT_EQ(control<QLabel>("currentruntime")->text(), "00:01:30");
+    EXPECT_EQ(control<TrayIcon>("trayicon")->hint(), "Tallyhour - 00:01:30");
 
-    w.pausebtn->click();
+    control<QToolButton>("pausebtn")->click();
     expectState(w, {false, true, true, 2, false, true});
-    EXPECT_EQ(w.paused->text(), "2026-03-02 08:01:30");
-    EXPECT_EQ(w.pauseno->text(), "1");
+    EXPECT_EQ(control<QLineEdit>("paused")->text(), "2026-03-02 08:01:30");
+    EXPECT_EQ(control<QLineEdit>("pauseno")->text(), "1");
     clock.advance(60);
     w.breaktimerTimer();
     EXPECT_EQ(w.findChild<QLabel*>("break")->text(), "00:01:00");
 
-    w.Restart1->trigger();
+    control<QAction>("Restart1")->trigger();
     expectState(w, {true, false, true, 1, true, false});
-    EXPECT_EQ(w.datagrid().rowCount(), 1);
+    EXPECT_EQ(core->records().rowCount(), 1);
 
-    w.stopbtn->click();
+    control<QToolButton>("stopbtn")->click();
     expectState(w, {false, true, false, 3, false, false});
-    ASSERT_EQ(w.datagrid().rowCount(), 2);
-    EXPECT_EQ(w.datagrid().cell(FieldUsername, 1), "alice");
-    EXPECT_EQ(w.stopped->text(), "2026-03-02 08:02:30");
+    ASSERT_EQ(core->records().rowCount(), 2);
+    EXPECT_EQ(core->records().cell(FieldUsername, 1), "alice");
+    EXPECT_EQ(control<QLineEdit>("stopped")->text(), "2026-03-02 08:02:30");
     EXPECT_TRUE(prompts.errors.isEmpty()) << prompts.errors.join('\n').toStdString();
 }
 
 TEST_F(MainWindowTest, ExitAsksFirstWhenConfirmExitIsMissing) {
-    Tmainfrm& w = create();
+    create();
     prompts.answers = {false};
-    w.exitbtn->click();
+    control<QToolButton>("exitbtn")->click();
     ASSERT_EQ(prompts.questions, QStringList{"Are you sure ?"});
-    EXPECT_TRUE(w.recorder().sessionOpen());
-    EXPECT_EQ(w.datagrid().rowCount(), 0);
+    EXPECT_TRUE(core->recorder().sessionOpen());
+    EXPECT_EQ(core->records().rowCount(), 0);
 
     // Yes stops the running (here paused) session first, which stores it.
-    w.pausebtn->click();
+    control<QToolButton>("pausebtn")->click();
     prompts.answers = {true};
-    w.Exit1->trigger();
-    EXPECT_FALSE(w.recorder().sessionOpen());
-    EXPECT_EQ(w.datagrid().rowCount(), 1);
+    control<QAction>("Exit1")->trigger();
+    EXPECT_FALSE(core->recorder().sessionOpen());
+    EXPECT_EQ(core->records().rowCount(), 1);
 }
 
 TEST_F(MainWindowTest, ExitWithoutConfirmationAfterStopSavesNothingMore) {
     writeFile("tallyhour.ini", "[Settings]\nConfirmExit=0\n");
     Tmainfrm& w = create();
-    w.stopbtn->click();
+    control<QToolButton>("stopbtn")->click();
     w.exitbtnClick();
     EXPECT_TRUE(prompts.questions.isEmpty());
-    EXPECT_EQ(w.datagrid().rowCount(), 1);
+    EXPECT_EQ(core->records().rowCount(), 1);
 }
 
 TEST_F(MainWindowTest, ExitWhoseStopCannotSaveKeepsTheProgramRunning) {
@@ -118,20 +121,20 @@ TEST_F(MainWindowTest, DetailToggleSwitchesBetweenStoredHeights) {
     writeFile("tallyhour.ini", "[Settings]\nHeight_v4=610\nFullHeight_v4=611\n");
     Tmainfrm& w = create();
     w.setFixedHeight(610);
-    w.showdetailsbtn->click();
+    control<QPushButton>("showdetailsbtn")->click();
     EXPECT_EQ(w.height(), 611);
-    EXPECT_EQ(w.showdetailsbtn->text(), "-");
-    EXPECT_FALSE(w.detailpanel->isHidden());
-    w.showdetailsbtn->click();
+    EXPECT_EQ(control<QPushButton>("showdetailsbtn")->text(), "-");
+    EXPECT_FALSE(control<QWidget>("detailpanel")->isHidden());
+    control<QPushButton>("showdetailsbtn")->click();
     EXPECT_EQ(w.height(), 610);
-    EXPECT_EQ(w.showdetailsbtn->text(), "+");
-    EXPECT_TRUE(w.detailpanel->isHidden());
+    EXPECT_EQ(control<QPushButton>("showdetailsbtn")->text(), "+");
+    EXPECT_TRUE(control<QWidget>("detailpanel")->isHidden());
 }
 
 TEST_F(MainWindowTest, FirstStartWritesHeightsAndTheFirstStartLog) {
     Tmainfrm& w = create();
-    EXPECT_EQ(w.settings().integer("Height_v4", 0), 585);
-    EXPECT_EQ(w.settings().integer("FullHeight_v4", 0), 760);
+    EXPECT_EQ(core->settings().integer("Height_v4", 0), 585);
+    EXPECT_EQ(core->settings().integer("FullHeight_v4", 0), 760);
     EXPECT_EQ(w.height(), 585);
     QFile log(path("log.ini"));
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
@@ -151,7 +154,7 @@ TEST_F(MainWindowTest, AdministratorCaptionStartsWithCaret) {
     administrator = true;
     Tmainfrm& w = create();
     EXPECT_TRUE(w.windowTitle().startsWith("^Tallyhour v")) << w.windowTitle().toStdString();
-    EXPECT_TRUE(w.administrator());
+    EXPECT_TRUE(core->administrator());
 }
 
 TEST_F(MainWindowTest, OnlyExitAndSessionEndCloseTheWindow) {
@@ -162,13 +165,139 @@ TEST_F(MainWindowTest, OnlyExitAndSessionEndCloseTheWindow) {
 
     QKeyEvent altF4(QEvent::KeyPress, Qt::Key_F4, Qt::AltModifier);
     QObject& filter = w;
-    EXPECT_TRUE(filter.eventFilter(w.pausebtn, &altF4));
+    EXPECT_TRUE(filter.eventFilter(control<QToolButton>("pausebtn"), &altF4));
 
-    w.sessionEnding();
-    EXPECT_EQ(w.datagrid().rowCount(), 1);
+    w.sessionEnding(false);
+    EXPECT_EQ(core->records().rowCount(), 1);
     QCloseEvent closeAtEnd;
     QApplication::sendEvent(&w, &closeAtEnd);
     EXPECT_TRUE(closeAtEnd.isAccepted());
+}
+
+// The session manager asks for its data at save points and before a logout the user may still
+// cancel; only the quit that follows a real logout ends the session.
+TEST_F(MainWindowTest, CancelledLogoutKeepsCountingAndWritesOneRecordLater) {
+    Tmainfrm& w = create();
+    w.starterTimer();
+    clock.advance(600);
+    w.sessionCheckpoint();
+    EXPECT_EQ(core->settings().text("PreSave"), "2026-03-02 08:00:00");
+    EXPECT_EQ(core->records().rowCount(), 0);
+    EXPECT_TRUE(core->recorder().sessionOpen());
+    EXPECT_TRUE(control<QTimer>("tlytimer")->isActive());
+    QCloseEvent close;
+    QApplication::sendEvent(&w, &close);
+    EXPECT_FALSE(close.isAccepted()) << "a cancelled logout must leave the program running";
+
+    clock.advance(600);
+    control<QToolButton>("stopbtn")->click();
+    ASSERT_EQ(core->records().rowCount(), 1);
+    EXPECT_EQ(core->records().cell(FieldTotalTime, 0), "00:20:00");
+    EXPECT_EQ(core->settings().text("PreSave"), "");
+    EXPECT_TRUE(prompts.errors.isEmpty()) << prompts.errors.join('\n').toStdString();
+}
+
+TEST_F(MainWindowTest, QuitFromTheDesktopStoresTheSessionOnce) {
+    Tmainfrm& w = create();
+    w.starterTimer();
+    clock.advance(300);
+    w.sessionCheckpoint();
+    // What the session manager's last word turns into: a quit request to the application.
+    QEvent quit(QEvent::Quit);
+    QObject& filter = w;
+    filter.eventFilter(qApp, &quit);
+    ASSERT_EQ(core->records().rowCount(), 1);
+    EXPECT_EQ(core->records().cell(FieldTotalTime, 0), "00:05:00");
+    EXPECT_EQ(core->settings().text("PreSave"), "");
+    QCloseEvent close;
+    QApplication::sendEvent(&w, &close);
+    EXPECT_TRUE(close.isAccepted());
+    filter.eventFilter(qApp, &quit);
+    EXPECT_EQ(core->records().rowCount(), 1);
+}
+
+struct FailedEnd {
+    const char* name;
+    bool mayAsk;
+    int errorBoxes;
+};
+
+class SessionEndSaveFailsTest : public WindowFixture,
+                                public ::testing::WithParamInterface<FailedEnd> {};
+
+TEST_P(SessionEndSaveFailsTest, LeavesTheSessionUnfinishedForTheNextStart) {
+    Tmainfrm& w = create();
+    w.starterTimer();
+    clock.advance(120);
+    // A folder in the way of the save's work file makes the save fail, also for root.
+    ASSERT_TRUE(QDir(dir.path()).mkdir("temp.tly"));
+    w.sessionEnding(GetParam().mayAsk);
+    EXPECT_EQ(prompts.errors.size(), GetParam().errorBoxes);
+    EXPECT_EQ(core->settings().text("PreSave"), "2026-03-02 08:00:00");
+    QFile log(path("log.ini"));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(log.readAll().contains("session.end.save.failed --> 2026-03-02 08:02:00"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Boxes, SessionEndSaveFailsTest,
+                         ::testing::Values(FailedEnd{"signal", false, 0},
+                                           FailedEnd{"session_manager_allows_asking", true, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MainWindowTest, NextStartOffersTheSessionWhoseEndCouldNotBeSaved) {
+    Tmainfrm& w = create();
+    w.starterTimer();
+    clock.advance(120);
+    ASSERT_TRUE(QDir(dir.path()).mkdir("temp.tly"));
+    w.sessionEnding(false);
+    ASSERT_TRUE(QDir(dir.path()).rmdir("temp.tly"));
+
+    clock.advance(3600);
+    std::unique_ptr<ProgramCore> nextCore = newCore();
+    ProgramWindows next;
+    next.create(*nextCore);
+    next.mainfrm->starterTimer();
+    prompts.answers = {true};
+    next.mainfrm->backuptimerTimer();
+    ASSERT_EQ(prompts.questions.size(), 1);
+    EXPECT_TRUE(prompts.questions[0].startsWith("Unfinished entry has been found."))
+        << prompts.questions[0].toStdString();
+    EXPECT_EQ(nextCore->recorder().fields().started, "2026-03-02 08:00:00");
+    EXPECT_TRUE(nextCore->recorder().fields().modified);
+}
+
+TEST_F(MainWindowTest, ClockLabelsMoveWhileTheDailyLimitWindowIsOpen) {
+    writeFile("tallyhour.ini", "[Settings]\nReminderMode=1\nDailyLimit=00:00:01\n");
+    Tmainfrm& w = create();
+    w.show();
+    clock.advance(2);
+    w.starterTimer();
+    auto* runtime = control<QLabel>("currentruntime");
+    // Safety net: a window that blocks the tick would otherwise hang the test.
+    QTimer::singleShot(10000, windows.mesfrm.get(), [this] { windows.mesfrm->reject(); });
+    ASSERT_TRUE(support::waitUntil([&] { return windows.mesfrm->isVisible(); }, 5s));
+    const QString atNotice = runtime->text();
+    clock.advance(30);
+    EXPECT_TRUE(support::waitUntil([&] { return runtime->text() != atNotice; }, 5s))
+        << "the running time stood still while the window was open";
+    EXPECT_TRUE(windows.mesfrm->isVisible());
+    windows.mesfrm->accept();
+}
+
+TEST_F(MainWindowTest, TickErrorShowsTheBoxAfterTheControlsShowThePause) {
+    Tmainfrm& w = create();
+    w.starterTimer();
+    bool pausedShown = false;
+    prompts.onErrorBox = [&] {
+        pausedShown = !control<QLabel>("state2")->isHidden() &&
+                      control<QToolButton>("restartbtn")->isEnabled() &&
+                      !control<QTimer>("tlytimer")->isActive();
+    };
+    core->recorder().fields().restart = QStringLiteral("not a moment");
+    clock.advance(1);
+    w.tlytimerTimer();
+    ASSERT_EQ(prompts.errors.size(), 1);
+    EXPECT_TRUE(pausedShown);
 }
 
 TEST_F(MainWindowTest, BackupStepCreatesTheFolderAndRecordsTheSessionStart) {
@@ -176,10 +305,10 @@ TEST_F(MainWindowTest, BackupStepCreatesTheFolderAndRecordsTheSessionStart) {
     w.starterTimer();
     w.backuptimerTimer();
     EXPECT_TRUE(QFileInfo(path("backup")).isDir());
-    EXPECT_EQ(w.settings().text("PreSave"), "2026-03-02 08:00:00");
-    EXPECT_FALSE(w.backuptimer->isActive());
-    w.stopbtn->click();
-    EXPECT_EQ(w.settings().text("PreSave"), "");
+    EXPECT_EQ(core->settings().text("PreSave"), "2026-03-02 08:00:00");
+    EXPECT_FALSE(control<QTimer>("backuptimer")->isActive());
+    control<QToolButton>("stopbtn")->click();
+    EXPECT_EQ(core->settings().text("PreSave"), "");
 }
 
 TEST_F(MainWindowTest, AllFifteenWindowsExistInOrder) {

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/version_info.h"
+#include "tallyhour/recorder/program_core.h"
 #include "tallyhour/windows/main_window.h"
-#include "tallyhour/windows/program_environment.h"
 #include "tallyhour/windows/program_windows.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/scripted_prompts.h"
@@ -20,15 +20,26 @@ class WindowFixture : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(dir.isValid()); }
 
-    // Creates the fifteen windows as the program does at start.
+    // Creates the program's core and the fifteen windows on it, as the program does at start.
     Tmainfrm& create() {
-        environment = std::make_unique<ProgramEnvironment>(ProgramEnvironment{
+        core = newCore();
+        windows.create(*core);
+        return *windows.mainfrm;
+    }
+    // A core on the program folder, as a program start makes it.
+    std::unique_ptr<ProgramCore> newCore() {
+        return std::make_unique<ProgramCore>(ProgramEnvironment{
             clock, prompts, folder(),
             RegionalFormat(QStringLiteral("yyyy-MM-dd"), QStringLiteral("HH:mm:ss")),
             currentExecutablePath(), [] { return QStringLiteral("alice"); },
             [this] { return administrator; }});
-        windows.create(*environment);
-        return *windows.mainfrm;
+    }
+
+    // A control of the main window, by the name the translation files use.
+    template <class T> T* control(const char* name) const {
+        T* found = windows.mainfrm->findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
     }
 
     QString folder() const { return dir.path() + QLatin1Char('/'); }
@@ -39,7 +50,7 @@ protected:
     support::FakeClock clock;
     support::ScriptedPrompts prompts;
     bool administrator = false;
-    std::unique_ptr<ProgramEnvironment> environment;
+    std::unique_ptr<ProgramCore> core;
     ProgramWindows windows;
 };
 

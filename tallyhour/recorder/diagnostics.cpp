@@ -1,0 +1,3 @@
+#include "tallyhour/recorder/diagnostics.h"
+
+Q_LOGGING_CATEGORY(recorderLog, "tallyhour.recorder")

@@ -1,0 +1,83 @@
+// The built program ended by the desktop at awkward moments: during its splash, and when the
+// running session cannot be saved.
+#include "tallyhour/recorder/grid_text_file.h"
+#include "tallyhour/recorder/log_record.h"
+#include "tallyhour/recorder/scrambler.h"
+#include "tests/support/program_run.h"
+#include "tests/support/wait.h"
+
+#include <QDir>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// The records of a scrambled log database file of the run.
+Table storedRecords(const support::ProgramRun& run) {
+    QByteArray bytes = run.readFile(QStringLiteral("default.tly"));
+    scramble(bytes);
+    Table records(logRecordColumns());
+    if (run.writeFile(QStringLiteral("plain.txt"), bytes)) {
+        loadGridText(records, run.filePath(QStringLiteral("plain.txt")));
+    }
+    return records;
+}
+
+void prepare(support::ProgramRun& run) {
+    ASSERT_TRUE(run.isReady());
+    // The program folder is known already, so no location warning waits for an answer.
+    ASSERT_TRUE(run.writeFile(QStringLiteral("tallyhour.ini"),
+                              "[Settings]\nAppDir=" + run.folder().toUtf8() + "\nConfirmExit=0\n"));
+}
+
+TEST(SessionEndDuringStart, SigtermDuringTheSplashStoresTheSessionOnceItExists) {
+    support::ProgramRun run(QStringLiteral(TALLYHOUR_PROGRAM));
+    prepare(run);
+    ASSERT_TRUE(run.start());
+    ASSERT_TRUE(support::waitUntil([&] { return run.catchesSignal(SIGTERM); }, 30s))
+        << run.output().toStdString();
+    // Still in the splash: window creation has not written its start log yet.
+    ASSERT_FALSE(QFile::exists(run.filePath(QStringLiteral("log.ini"))))
+        << "the splash was over before the test could signal";
+
+    ASSERT_TRUE(run.sendSignal(SIGTERM));
+    ASSERT_TRUE(run.waitForExit(30s)) << run.output().toStdString();
+    EXPECT_EQ(run.process().exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(run.process().exitCode(), 0) << run.output().toStdString();
+    EXPECT_TRUE(run.readFile(QStringLiteral("log.ini")).contains("logs.first.save"));
+    const Table records = storedRecords(run);
+    ASSERT_EQ(records.rowCount(), 1) << run.output().toStdString();
+    EXPECT_TRUE(records.checked(FieldAuto, 0));
+}
+
+TEST(SessionEndDuringStart, AFailedSaveLeavesTheSessionUnfinishedAndSaysSo) {
+    support::ProgramRun run(QStringLiteral(TALLYHOUR_PROGRAM));
+    prepare(run);
+    ASSERT_TRUE(run.start());
+    ASSERT_TRUE(support::waitUntil(
+        [&] { return run.readFile(QStringLiteral("log.ini")).contains("logs.third.save"); }, 30s))
+        << run.output().toStdString();
+    // A folder in the way of the save's work file makes the save fail, also for root.
+    ASSERT_TRUE(QDir(run.folder()).mkdir(QStringLiteral("temp.tly")));
+
+    ASSERT_TRUE(run.sendSignal(SIGTERM));
+    ASSERT_TRUE(run.waitForExit(30s)) << run.output().toStdString();
+    EXPECT_EQ(run.process().exitStatus(), QProcess::NormalExit);
+    const QByteArray output = run.output();
+    EXPECT_TRUE(output.contains("could not be saved")) << output.toStdString();
+    EXPECT_TRUE(output.contains("temp.tly")) << output.toStdString();
+    EXPECT_TRUE(run.readFile(QStringLiteral("log.ini")).contains("session.end.save.failed"));
+    EXPECT_TRUE(
+        QRegularExpression(QStringLiteral("^PreSave=\\d"), QRegularExpression::MultilineOption)
+            .match(QString::fromUtf8(run.readFile(QStringLiteral("tallyhour.ini"))))
+            .hasMatch())
+        << run.readFile(QStringLiteral("tallyhour.ini")).toStdString();
+    EXPECT_EQ(storedRecords(run).rowCount(), 0);
+}
+
+} // namespace
