@@ -10,8 +10,10 @@
 #include <QRegularExpression>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -37,6 +39,21 @@ int AtomicWriteSteps::close(int fd) {
 
 int AtomicWriteSteps::rename(const QByteArray& from, const QByteArray& to) {
     return ::rename(from.constData(), to.constData());
+}
+
+int AtomicWriteSteps::renameNoReplace(const QByteArray& from, const QByteArray& to) {
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0) {
+        return 0;
+    }
+    if (errno != EINVAL && errno != ENOSYS) {
+        return -1;
+    }
+    // File systems without the flag still refuse to link over an existing name.
+    if (::link(from.constData(), to.constData()) != 0) {
+        return -1;
+    }
+    ::unlink(from.constData());
+    return 0;
 }
 
 int AtomicWriteSteps::syncFolder(const QByteArray& folder) {
@@ -91,22 +108,13 @@ void removeLeftovers(const QFileInfo& target) {
     }
 }
 
-} // namespace
-
-void writeFileAtomically(const QString& path, const QByteArray& bytes) {
-    AtomicWriteSteps steps;
-    writeFileAtomically(path, bytes, steps);
-}
-
-void writeFileAtomically(const QString& path, const QByteArray& bytes, AtomicWriteSteps& steps) {
+// Writes the bytes to a new temporary file beside the path, flushed and closed, and returns its
+// name; mode: the permissions to give it, none to follow the umask.
+QByteArray writeBeside(const QString& path, const QByteArray& bytes, AtomicWriteSteps& steps,
+                       std::optional<mode_t> mode) {
     const QFileInfo info(path);
-    const QByteArray target = QFile::encodeName(path);
-    const QByteArray folder = QFile::encodeName(info.absolutePath());
-    const QByteArray tempPrefix = folder + "/." + QFile::encodeName(info.fileName()) + '.';
-
-    struct stat existing {};
-    const bool keepMode = ::lstat(target.constData(), &existing) == 0 && S_ISREG(existing.st_mode);
-
+    const QByteArray tempPrefix =
+        QFile::encodeName(info.absolutePath()) + "/." + QFile::encodeName(info.fileName()) + '.';
     QByteArray temp;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
@@ -127,7 +135,7 @@ void writeFileAtomically(const QString& path, const QByteArray& bytes, AtomicWri
         steps.remove(temp);
         fail(what, path, error);
     };
-    if (keepMode && steps.setMode(fd, existing.st_mode & 07777) != 0) {
+    if (mode && steps.setMode(fd, *mode) != 0) {
         abandon("Cannot keep the permissions of", errno);
     }
     const char* data = bytes.constData();
@@ -151,9 +159,55 @@ void writeFileAtomically(const QString& path, const QByteArray& bytes, AtomicWri
     if (closed != 0) {
         abandon("Cannot write", errno);
     }
+    return temp;
+}
+
+} // namespace
+
+void writeFileAtomically(const QString& path, const QByteArray& bytes) {
+    AtomicWriteSteps steps;
+    writeFileAtomically(path, bytes, steps);
+}
+
+void writeFileAtomically(const QString& path, const QByteArray& bytes, AtomicWriteSteps& steps) {
+    const QFileInfo info(path);
+    const QByteArray target = QFile::encodeName(path);
+    struct stat existing {};
+    const bool keepMode = ::lstat(target.constData(), &existing) == 0 && S_ISREG(existing.st_mode);
+    const QByteArray temp =
+        writeBeside(path, bytes, steps,
+                    keepMode ? std::optional<mode_t>(existing.st_mode & 07777) : std::nullopt);
     if (steps.rename(temp, target) != 0) {
-        abandon("Cannot replace", errno);
+        const int error = errno;
+        steps.remove(temp);
+        fail("Cannot replace", path, error);
     }
-    steps.syncFolder(folder);
+    steps.syncFolder(QFile::encodeName(info.absolutePath()));
     removeLeftovers(info);
+}
+
+bool createFileAtomically(const QString& path, const QByteArray& bytes) {
+    AtomicWriteSteps steps;
+    return createFileAtomically(path, bytes, steps);
+}
+
+bool createFileAtomically(const QString& path, const QByteArray& bytes, AtomicWriteSteps& steps) {
+    const QFileInfo info(path);
+    const QByteArray target = QFile::encodeName(path);
+    struct stat existing {};
+    if (::lstat(target.constData(), &existing) == 0) {
+        return false;
+    }
+    const QByteArray temp = writeBeside(path, bytes, steps, std::nullopt);
+    if (steps.renameNoReplace(temp, target) != 0) {
+        const int error = errno;
+        steps.remove(temp);
+        if (error == EEXIST) {
+            return false;
+        }
+        fail("Cannot create", path, error);
+    }
+    steps.syncFolder(QFile::encodeName(info.absolutePath()));
+    removeLeftovers(info);
+    return true;
 }

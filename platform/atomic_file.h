@@ -14,6 +14,13 @@
 // before their rename left beside the file are removed once they are a minute old.
 void writeFileAtomically(const QString& path, const QByteArray& bytes);
 
+// Creates a file that must not exist yet, as writeFileAtomically writes one, but never replaces a
+// file: the last step moves the flushed temporary file to the path only when nothing is there, so
+// a file that appeared meanwhile stays as it is. Returns false when the path exists (the file,
+// link or folder there is left as it is); throws InOutError when a step fails, leaving nothing at
+// the path and no temporary file behind.
+bool createFileAtomically(const QString& path, const QByteArray& bytes);
+
 // The file-system calls of an atomic write, one per step, with the POSIX meaning: -1 and errno on
 // failure. Tests override a step to make it fail; the program uses the defaults.
 class AtomicWriteSteps {
@@ -26,8 +33,11 @@ public:
     virtual int syncFile(int fd);
     virtual int close(int fd);
     virtual int rename(const QByteArray& from, const QByteArray& to);
+    // As rename, but fails with EEXIST when the target exists.
+    virtual int renameNoReplace(const QByteArray& from, const QByteArray& to);
     virtual int syncFolder(const QByteArray& folder);
     virtual int remove(const QByteArray& path);
 };
 
 void writeFileAtomically(const QString& path, const QByteArray& bytes, AtomicWriteSteps& steps);
+bool createFileAtomically(const QString& path, const QByteArray& bytes, AtomicWriteSteps& steps);

@@ -2,6 +2,7 @@
 
 #include "platform/atomic_file.h"
 #include "platform/error.h"
+#include "platform/whole_file.h"
 
 #include <QFile>
 
@@ -52,15 +53,13 @@ public:
     // that no write replaces a file whose content is unknown.
     static std::optional<Document> load(const QString& path) {
         Document document;
-        QFile file(path);
-        if (!file.exists()) {
+        if (!QFile::exists(path)) {
             return document;
         }
-        if (!file.open(QIODevice::ReadOnly)) {
-            return std::nullopt;
-        }
-        QByteArray bytes = file.readAll();
-        if (file.error() != QFileDevice::NoError) {
+        QByteArray bytes;
+        try {
+            bytes = readWholeFile(path);
+        } catch (const InOutError&) {
             return std::nullopt;
         }
         if (bytes.startsWith(kUtf8Bom)) {
@@ -224,11 +223,12 @@ std::optional<int> parseInteger(QString text) {
     return ok ? std::optional(value) : std::nullopt;
 }
 
-void store(const QString& path, const Document& document) {
-    try {
+// Replaces the file; steps are the file-system calls of the atomic replace, none for the real ones.
+void store(const QString& path, const Document& document, AtomicWriteSteps* steps) {
+    if (steps != nullptr) {
+        writeFileAtomically(path, document.bytes(), *steps);
+    } else {
         writeFileAtomically(path, document.bytes());
-    } catch (const InOutError&) {
-        // Profile writes that cannot be carried out are lost silently.
     }
 }
 
@@ -253,15 +253,31 @@ bool ProfileFile::readBool(const QString& section, const QString& key, bool defa
 }
 
 void ProfileFile::writeString(const QString& section, const QString& key, const QString& value) {
+    try {
+        writeStringOrThrow(section, key, value);
+    } catch (const InOutError&) {
+        // Profile writes that cannot be carried out are lost silently.
+    }
+}
+
+void ProfileFile::writeStringOrThrow(const QString& section, const QString& key,
+                                     const QString& value) {
+    if (!writableNames(section, key)) {
+        throw InOutError(QStringLiteral("\"%1\" cannot hold the key \"%2\" in section \"%3\"")
+                             .arg(path_, key, section)
+                             .toStdString());
+    }
     auto document = Document::load(path_);
-    if (!document || !writableNames(section, key)) {
-        return;
+    if (!document) {
+        throw InOutError(QStringLiteral("Cannot read \"%1\" whole, so it is not changed")
+                             .arg(path_)
+                             .toStdString());
     }
     // A line break would end the value and start a line of its own.
     QString oneLine = value;
     oneLine.replace(u'\r', u' ').replace(u'\n', u' ');
     document->setValue(section, key, oneLine);
-    store(path_, *document);
+    store(path_, *document, steps_);
 }
 
 void ProfileFile::writeInteger(const QString& section, const QString& key, int value) {
@@ -284,7 +300,11 @@ bool ProfileFile::valueExists(const QString& section, const QString& key) const 
 void ProfileFile::deleteKey(const QString& section, const QString& key) {
     auto document = Document::load(path_);
     if (document && document->removeKey(section, key)) {
-        store(path_, *document);
+        try {
+            store(path_, *document, steps_);
+        } catch (const InOutError&) {
+            // Lost silently, as a failed write is.
+        }
     }
 }
 

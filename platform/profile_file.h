@@ -3,12 +3,15 @@
 #include <QString>
 #include <QStringList>
 
+class AtomicWriteSteps;
+
 // An INI ("profile") file: [Section] lines and Key=Value lines, UTF-8 on disk.
 // Section and key names are case-insensitive. Every read and every write goes to the file;
 // nothing is cached. A write creates the file and the section when missing and replaces the
 // file atomically, leaving its other lines as they were. A write that cannot be carried out is
 // lost silently, as profile files do; so is one whose names the file could not hold (a key with
-// "=" or a line break, a section with "]"). A value is everything after the key's first "=";
+// "=" or a line break, a section with "]"). A file that cannot be read whole, or is not a regular
+// file, reads as empty and is never written. A value is everything after the key's first "=";
 // line breaks in a written value become blanks. Lines starting with ";" are comments. When a
 // section or a key appears twice, the first one counts.
 class ProfileFile {
@@ -16,6 +19,9 @@ public:
     explicit ProfileFile(QString path);
 
     const QString& path() const { return path_; }
+
+    // The file-system steps of the atomic replace; tests make one of them fail.
+    void useAtomicWriteSteps(AtomicWriteSteps& steps) { steps_ = &steps; }
 
     QString readString(const QString& section, const QString& key,
                        const QString& defaultValue = {}) const;
@@ -26,6 +32,9 @@ public:
     bool readBool(const QString& section, const QString& key, bool defaultValue) const;
 
     void writeString(const QString& section, const QString& key, const QString& value);
+    // As writeString, for values that other files depend on: a write that cannot be carried out
+    // throws InOutError naming the file, which is then as before.
+    void writeStringOrThrow(const QString& section, const QString& key, const QString& value);
     void writeInteger(const QString& section, const QString& key, int value);
     void writeBool(const QString& section, const QString& key, bool value);
 
@@ -37,4 +46,5 @@ public:
 
 private:
     QString path_;
+    AtomicWriteSteps* steps_ = nullptr; // none: the real file system
 };

@@ -1,5 +1,7 @@
 #include "platform/registry_hive.h"
 
+#include "platform/whole_file.h"
+
 #include <QSet>
 
 namespace {
@@ -228,6 +230,20 @@ RegistryHive RegistryHive::parse(const QByteArray& text) {
     if (!headerSeen && !text.trimmed().isEmpty())
         fail(1, "the file does not start with " + kHeader.toStdString());
     return hive;
+}
+
+RegistryHive RegistryHive::load(const QString& path) {
+    QByteArray text;
+    try {
+        text = readWholeFile(path);
+    } catch (const InOutError& error) {
+        throw RegistryError(error.what());
+    }
+    try {
+        return parse(text);
+    } catch (const RegistryError& error) {
+        throw RegistryError(path.toStdString() + ": " + error.what());
+    }
 }
 
 QByteArray RegistryHive::serialize() const {

@@ -48,6 +48,10 @@ class RegistryHive {
 public:
     // Throws RegistryError, naming the line, for text that is not a registry file.
     static RegistryHive parse(const QByteArray& text);
+    // The hive in a file. Throws RegistryError naming the file when it cannot be read whole (a
+    // read error, a file that ends before its size, anything but a regular file) or is not a
+    // registry file.
+    static RegistryHive load(const QString& path);
     QByteArray serialize() const;
 
     bool keyExists(const QString& path) const;

@@ -75,17 +75,9 @@ RegistryStore::Place RegistryStore::place(RegistryRoot root, const QString& keyP
 }
 
 RegistryHive RegistryStore::load(const QString& file) const {
-    QFile hiveFile(file);
-    if (!hiveFile.exists())
+    if (!QFile::exists(file))
         return {};
-    if (!hiveFile.open(QIODevice::ReadOnly))
-        throw RegistryError("cannot read " + file.toStdString() + ": " +
-                            hiveFile.errorString().toStdString());
-    try {
-        return RegistryHive::parse(hiveFile.readAll());
-    } catch (const RegistryError& error) {
-        throw RegistryError(file.toStdString() + ": " + error.what());
-    }
+    return RegistryHive::load(file);
 }
 
 template <typename Change> bool RegistryStore::modify(const QString& file, Change change) {
