@@ -1,9 +1,9 @@
 #include "tallyhour/recorder/backup.h"
 
 #include "platform/error.h"
+#include "platform/whole_file.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 namespace backup {
@@ -27,6 +27,12 @@ QString fileName(bool overwrite, QDate today) {
 
 void makeBackup(const Settings& settings, const QString& programFolder, const QString& databasePath,
                 QDate today) {
+    AtomicWriteSteps steps;
+    makeBackup(settings, programFolder, databasePath, today, steps);
+}
+
+void makeBackup(const Settings& settings, const QString& programFolder, const QString& databasePath,
+                QDate today, AtomicWriteSteps& steps) {
     if (!settings.boolean(QStringLiteral("MakeBackup"), false) ||
         !QFileInfo::exists(databasePath)) {
         return;
@@ -36,15 +42,7 @@ void makeBackup(const Settings& settings, const QString& programFolder, const QS
     if (QFileInfo::exists(target)) {
         return;
     }
-    // Copy to a temporary name first, so that a failed copy never leaves a partial backup
-    // that later starts would keep.
-    const QString partial = target + QStringLiteral(".part");
-    QFile::remove(partial);
-    if (!QFile::copy(databasePath, partial) || !QFile::rename(partial, target)) {
-        QFile::remove(partial);
-        throw InOutError(
-            QStringLiteral("Cannot copy \"%1\" to \"%2\"").arg(databasePath, target).toStdString());
-    }
+    createFileAtomically(target, readWholeFile(databasePath), steps);
 }
 
 } // namespace backup

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/atomic_file.h"
 #include "tallyhour/recorder/settings.h"
 
 #include <QDate>
@@ -13,8 +14,13 @@ void ensureFolder(const QString& programFolder);
 // Name of the backup file: one fixed name, or one name per day.
 QString fileName(bool overwrite, QDate today);
 // Copies the database into the backup folder when backups are on; an existing backup file is
-// never replaced. Throws InOutError when the copy fails.
+// never replaced. The copy is flushed to disk and appears whole or not at all, since a backup
+// that exists is kept from then on. Throws InOutError when the database cannot be read whole or
+// the copy cannot be written; no backup file is left then.
 void makeBackup(const Settings& settings, const QString& programFolder, const QString& databasePath,
                 QDate today);
+// steps: the file-system calls of the copy's write; tests make one of them fail.
+void makeBackup(const Settings& settings, const QString& programFolder, const QString& databasePath,
+                QDate today, AtomicWriteSteps& steps);
 
 } // namespace backup

@@ -3,10 +3,10 @@
 #include "platform/atomic_file.h"
 #include "platform/whole_file.h"
 
-#include <QFile>
 #include <QSysInfo>
 #include <QtEndian>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -92,28 +92,22 @@ void putField(Utf16Writer& out, QStringView text) {
 
 // The file's characters; the byte-order mark decides how its bytes become characters.
 QString readGridCharacters(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throwInOutError("Cannot open", file);
-    const auto fail = [&file] { throwInOutError("Cannot read", file); };
+    WholeFileReader file(path);
     char mark[2] = {};
-    const qint64 markRead = file.read(mark, 2);
-    if (markRead < 0)
-        fail();
-    const bool little = markRead == 2 && mark[0] == '\xFF' && mark[1] == '\xFE';
-    const bool big = markRead == 2 && mark[0] == '\xFE' && mark[1] == '\xFF';
+    const qint64 markSize = std::min<qint64>(2, file.size());
+    file.read(mark, markSize);
+    const bool little = markSize == 2 && mark[0] == '\xFF' && mark[1] == '\xFE';
+    const bool big = markSize == 2 && mark[0] == '\xFE' && mark[1] == '\xFF';
     if (!little && !big) {
-        QByteArray bytes = file.readAll();
-        if (file.error() != QFileDevice::NoError)
-            fail();
-        bytes.prepend(mark, markRead);
+        QByteArray bytes(file.size(), Qt::Uninitialized);
+        std::memcpy(bytes.data(), mark, size_t(markSize));
+        file.read(bytes.data() + markSize, bytes.size() - markSize);
         return QString::fromLatin1(bytes);
     }
     // Read straight into the string's storage; a dangling odd byte at the end is dropped.
     const qint64 units = (file.size() - 2) / 2;
     QString text(units, Qt::Uninitialized);
-    if (file.read(reinterpret_cast<char*>(text.data()), units * 2) != units * 2)
-        fail();
+    file.read(reinterpret_cast<char*>(text.data()), units * 2);
     if (little != kLittleEndianHost) {
         for (QChar& ch : text)
             ch = QChar(qbswap(ch.unicode()));

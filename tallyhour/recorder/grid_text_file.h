@@ -22,6 +22,7 @@ void saveGridText(const Table& table, const QString& path);
 
 // Replaces the table's rows with those of the file. A file that starts with FF FE is read as
 // UTF-16 little-endian, FE FF as big-endian, any other as one character per byte (0 to 255).
-// Throws InOutError when the file cannot be read (the table is then unchanged) and GridError
+// Throws InOutError when the file cannot be read whole (a read error, a file that ends before its
+// size, anything but a regular file; the table is then unchanged) and GridError
 // "Cell out of bounds (c, r)" for a line with too many fields (the rows before it stay).
 void loadGridText(Table& table, const QString& path);

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -24,6 +25,33 @@ constexpr int kScrambledQuestion = 59;
 
 bool isFile(const QString& path) {
     return QFileInfo(path).isFile();
+}
+
+enum class StoredForm { Plain, Scrambled, Unknown };
+
+bool isUtf16Mark(const QByteArray& start) {
+    return start == QByteArrayLiteral("\xFF\xFE") || start == QByteArrayLiteral("\xFE\xFF");
+}
+
+// How a file is stored, told by its first two bytes: a UTF-16 mark as it is, or scrambled.
+// Files from elsewhere, and a key under which both forms of the mark look alike, tell nothing.
+StoredForm storedForm(QByteArray start) {
+    if (start.size() < 2)
+        return StoredForm::Unknown;
+    start.truncate(2);
+    const bool plain = isUtf16Mark(start);
+    scramble(start);
+    const bool scrambled = isUtf16Mark(start);
+    if (plain == scrambled)
+        return StoredForm::Unknown;
+    return plain ? StoredForm::Plain : StoredForm::Scrambled;
+}
+
+QByteArray firstBytes(const QString& path, qint64 count) {
+    WholeFileReader file(path);
+    QByteArray bytes(std::min(count, file.size()), Qt::Uninitialized);
+    file.read(bytes.data(), bytes.size());
+    return bytes;
 }
 
 Table emptyLike(const Table& table) {
@@ -52,62 +80,108 @@ QString LogDatabase::withTlyExtension(const QString& name) {
 void LogDatabase::scrambledSave(const Table& table, const QString& path) {
     const QString target = fullPath(path);
     rejectWorkFile(target);
-    WorkFile plain(folder_ + kSaveWorkFile);
-    plain.write(gridText(table));
-    QByteArray bytes = readWholeFile(plain.path());
+    QByteArray bytes;
+    {
+        WorkFile plain(folder_ + kSaveWorkFile);
+        plain.write(gridText(table));
+        bytes = readWholeFile(plain.path());
+    }
     scramble(bytes);
-    writeFileAtomically(target, bytes, *steps_);
-    if (!settings_.dbCrypt(target)) // most saves find it set: spare the settings file a rewrite
-        settings_.setDbCrypt(target, true);
-}
-
-void LogDatabase::saveCurrent(const Table& table) {
-    if (current_.isEmpty())
-        throw InOutError("No log database file is open");
-    scrambledSave(table, current_);
+    // The flag goes first: a settings file that does not take it stops the save while the old
+    // file still matches its old flag. Once replaced, the old content could not be put back.
+    const bool flagged = settings_.dbCrypt(target);
+    const bool hadFlag = flagged || settings_.hasDbCrypt(target);
+    if (!flagged) // most saves find it set: spare the settings file a rewrite
+        settings_.setDbCryptOrThrow(target, true);
+    try {
+        writeFileAtomically(target, bytes, *steps_);
+    } catch (const InOutError&) {
+        if (!flagged) { // the old file is still plain or missing: so its flag must say
+            if (hadFlag)
+                settings_.setDbCrypt(target, false);
+            else
+                settings_.removeDbCrypt(target);
+        }
+        throw;
+    }
 }
 
 void LogDatabase::scrambledLoad(Table& table, const QString& path) {
     const QString source = fullPath(path);
-    load(table, source, settings_.dbCrypt(source));
+    const bool scrambled = settings_.dbCrypt(source);
+    load(table, source, scrambled, flagExpectation(source, scrambled));
 }
 
-void LogDatabase::load(Table& table, const QString& path, bool scrambled) {
+QString LogDatabase::flagExpectation(const QString& fullPath, bool scrambled) const {
+    if (scrambled)
+        return QStringLiteral("is flagged scrambled");
+    return settings_.hasDbCrypt(fullPath) ? QStringLiteral("is flagged plain")
+                                          : QStringLiteral("has no scrambled flag");
+}
+
+void LogDatabase::load(Table& table, const QString& path, bool scrambled,
+                       const QString& expectation) {
     rejectWorkFile(path);
+    const auto refuseIf = [&](StoredForm found) {
+        if (found != (scrambled ? StoredForm::Plain : StoredForm::Scrambled))
+            return;
+        throw StoredFormError(
+            QStringLiteral("The log file \"%1\" %2 but is stored %3; it is left as it is")
+                .arg(path, expectation,
+                     scrambled ? QStringLiteral("plain") : QStringLiteral("scrambled"))
+                .toStdString());
+    };
     if (!scrambled) {
+        refuseIf(storedForm(firstBytes(path, 2)));
         loadGridText(table, path);
         return;
     }
     WorkFile plain(folder_ + kLoadWorkFile);
     {
         QByteArray bytes = readWholeFile(path);
+        refuseIf(storedForm(bytes.left(2)));
         scramble(bytes);
         plain.write(bytes);
     } // the bytes go before the rows come, to keep the peak low on large logs
     loadGridText(table, plain.path());
 }
 
+void LogDatabase::saveCurrent(const Table& table) {
+    if (current_.isEmpty())
+        throw InOutError("There is no current log file to save into; open or create a log file");
+    if (!currentLoaded_)
+        throw InOutError(QStringLiteral("The log file \"%1\" could not be read at start, so it is "
+                                        "left as it is and nothing is saved into it; open or "
+                                        "create another log file to go on recording")
+                             .arg(current_)
+                             .toStdString());
+    scrambledSave(table, current_);
+}
+
 QString LogDatabase::selectAtStart(Table& table) {
     const QString chosen = settings_.text(kDatabase);
     const QString fileName = settings_.text(kDatabaseFileName);
     QString path;
+    bool create = false;
     if (!chosen.isEmpty() && isFile(fullPath(chosen))) {
         path = fullPath(chosen);
-        scrambledLoad(table, path);
     } else if (isFile(folder_ + fileName)) {
         path = fullPath(folder_ + fileName);
         // The program may have moved since the last start: carry the flag over from there.
         if (settings_.dbCrypt(settings_.text(kAppDir) + fileName))
             settings_.setDbCrypt(path, true);
-        scrambledLoad(table, path);
     } else {
         path = folder_ + kDefaultFile;
-        if (isFile(path)) {
-            scrambledLoad(table, path);
-        } else {
-            table.clear();
-            scrambledSave(table, path);
-        }
+        create = !isFile(path);
+    }
+    // Current before the load: a file that fails to load must stay named, and unwritten.
+    current_ = path;
+    currentLoaded_ = false;
+    if (create) {
+        table.clear();
+        scrambledSave(table, path);
+    } else {
+        scrambledLoad(table, path);
     }
     makeCurrent(path, false);
     return path;
@@ -130,16 +204,23 @@ QString LogDatabase::openFile(Table& table, const QString& chosenPath) {
     const QString path = fullPath(chosenPath);
     rejectUnflaggable(path);
     bool scrambled = false;
-    if (settings_.dbCrypt(path))
+    QString expectation;
+    if (settings_.dbCrypt(path)) {
         scrambled = true;
-    else if (!settings_.hasDbCrypt(path))
+        expectation = flagExpectation(path, scrambled);
+    } else if (settings_.hasDbCrypt(path)) {
+        expectation = flagExpectation(path, scrambled);
+    } else {
         scrambled = prompts_.question(messageLine_(kScrambledQuestion));
+        expectation = scrambled ? QStringLiteral("was said to be scrambled")
+                                : QStringLiteral("was said to be plain");
+    }
     // Load aside: a file that fails to load must not leave the rows of the current file mixed
     // with part of another, since the next save would write them over the current file.
     Table loaded = emptyLike(table);
-    load(loaded, path, scrambled);
+    load(loaded, path, scrambled, expectation);
+    settings_.setDbCryptOrThrow(path, scrambled);
     table = std::move(loaded);
-    settings_.setDbCrypt(path, scrambled);
     makeCurrent(path, true);
     return path;
 }
@@ -162,6 +243,7 @@ void LogDatabase::rejectUnflaggable(const QString& fullPath) const {
 
 void LogDatabase::makeCurrent(const QString& fullPath, bool chosenByUser) {
     current_ = fullPath;
+    currentLoaded_ = true;
     if (chosenByUser)
         settings_.setText(kDatabase, fullPath);
     // The path less as many characters as the program folder's path has; for a file elsewhere

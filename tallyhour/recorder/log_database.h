@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/atomic_file.h"
+#include "platform/error.h"
 #include "tallyhour/recorder/settings.h"
 #include "tallyhour/recorder/table.h"
 #include "ui/prompts.h"
@@ -10,10 +11,19 @@
 #include <functional>
 #include <optional>
 
+// A log file whose first bytes disagree with how it is to be read: flagged (or taken as)
+// scrambled but stored plain, or the other way round. The file is left as it is.
+TALLYHOUR_ERROR_CLASS(StoredFormError);
+
 // The log database files of the program folder: the scrambled save and load of a table through
 // the work files "temp.tly" and "database.temp", the per-file "DbCrypt" flags of the settings,
-// the choice of the file at start, "New file" and "Open file". Dialogs stay with the window: it
-// passes the chosen names in and shows the returned path as the current log database file.
+// the choice of the file at start, "New file" and "Open file", and the current log database file.
+// Dialogs stay with the window: it passes the chosen names in.
+//
+// Every file written here starts with the grid text's mark FF FE, scrambled or not, so the first
+// bytes tell how a file is stored; a load that finds them disagreeing with the flag (or with the
+// user's answer) refuses the file rather than read it as unreadable rows that a later save would
+// write over the log.
 class LogDatabase {
 public:
     // Line k of the message table at the moment of asking.
@@ -33,21 +43,25 @@ public:
     // A name without folder lies in the program folder.
     QString fullPath(const QString& name) const;
 
-    // Full path of the current log database file; empty before the start-up choice.
-    const QString& currentPath() const { return current_; }
-    // The scrambled save of the table to the current file.
-    void saveCurrent(const Table& table);
-
     // Writes the table scrambled into the file, replacing it atomically, and flags the file
-    // scrambled. Throws InOutError; the file is then as before.
+    // scrambled; the flag is stored before the file is replaced. Throws InOutError, also when the
+    // settings file does not take the flag; the file and its flag are then as before.
     void scrambledSave(const Table& table, const QString& path);
     // Replaces the table's rows with those of the file, unscrambling them when the file is
-    // flagged scrambled. Throws InOutError or GridError (see loadGridText); the file on disk is
-    // never changed.
+    // flagged scrambled. Throws InOutError or GridError (see loadGridText), and StoredFormError
+    // when the file's first bytes disagree with its flag; the file on disk is never changed.
     void scrambledLoad(Table& table, const QString& path);
 
+    // Full path of the current log database file; empty before the choice at start.
+    const QString& currentPath() const { return current_; }
+    // The scrambled save of the table to the current file. Throws InOutError when there is none,
+    // or when it failed to load in this run: a file that could not be read is left as it is.
+    void saveCurrent(const Table& table);
+
     // Chooses the log database file at start, creating "default.tly" when no file is known, and
-    // loads it into the table. Returns its full path and records it as "DatabaseFileName".
+    // loads it into the table. Returns its full path and records it as "DatabaseFileName". The
+    // file is current from before its load: when the load throws, it stays current, marked as
+    // not loaded, and saveCurrent refuses to write over it.
     QString selectAtStart(Table& table);
     // "New file" with the name chosen in the save dialog: ".tly" is appended unless the name
     // ends in "tly"; an existing file is overwritten only when the user agrees (message line 2).
@@ -56,26 +70,31 @@ public:
     std::optional<QString> newFile(Table& table, const QString& chosenName);
     // "Open file" with the file chosen in the open dialog; a file without "DbCrypt" flag is
     // asked about (message line 59: is it scrambled?). Returns the new current file. When the
-    // load fails the table and the current file stay as they were.
+    // load or the flag's write fails the table and the current file stay as they were.
     QString openFile(Table& table, const QString& chosenPath);
 
     // The name "New file" uses: unchanged when its last three characters are exactly "tly".
     static QString withTlyExtension(const QString& name);
 
 private:
-    void load(Table& table, const QString& path, bool scrambled);
+    // expectation: why the file is read so ("is flagged scrambled"), for the error when its
+    // first bytes say otherwise.
+    void load(Table& table, const QString& path, bool scrambled, const QString& expectation);
+    QString flagExpectation(const QString& fullPath, bool scrambled) const;
     // Refuses the work files as log database files: they are deleted after every operation.
     void rejectWorkFile(const QString& fullPath) const;
     // Refuses a file whose "DbCrypt" flag the settings file could not hold: without it the file
     // would be read as plain at the next start.
     void rejectUnflaggable(const QString& fullPath) const;
+    // Makes a file that loaded (or was created) the current one and records it in the settings.
     void makeCurrent(const QString& fullPath, bool chosenByUser);
 
     Settings& settings_;
     QString folder_;
-    QString current_;
     Prompts& prompts_;
     MessageLine messageLine_;
     AtomicWriteSteps fileSystem_;
     AtomicWriteSteps* steps_ = &fileSystem_;
+    QString current_;
+    bool currentLoaded_ = false;
 };

@@ -77,3 +77,12 @@ bool Settings::hasDbCrypt(const QString& fullPath) const {
 void Settings::setDbCrypt(const QString& fullPath, bool scrambled) {
     file_.writeBool(kDbCrypt, fullPath, scrambled);
 }
+
+void Settings::setDbCryptOrThrow(const QString& fullPath, bool scrambled) {
+    file_.writeStringOrThrow(kDbCrypt, fullPath,
+                             scrambled ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+void Settings::removeDbCrypt(const QString& fullPath) {
+    file_.deleteKey(kDbCrypt, fullPath);
+}

@@ -35,6 +35,10 @@ public:
     bool dbCrypt(const QString& fullPath) const;
     bool hasDbCrypt(const QString& fullPath) const;
     void setDbCrypt(const QString& fullPath, bool scrambled);
+    // As setDbCrypt, for a flag a save depends on: a flag the settings file does not take throws
+    // InOutError, and the settings file is then as before.
+    void setDbCryptOrThrow(const QString& fullPath, bool scrambled);
+    void removeDbCrypt(const QString& fullPath);
     // Whether the settings file can hold a flag for that path at all.
     static bool canRecordDbCrypt(const QString& fullPath) {
         return ProfileFile::canHoldKey(fullPath);

@@ -52,6 +52,7 @@ Table::Table(std::vector<Column> columns) : columns_(std::move(columns)) {
 
 void Table::clear() {
     rows_.clear();
+    textUnits_ = 0;
 }
 
 void Table::reserve(int rows) {
@@ -75,6 +76,7 @@ int Table::addRow(std::span<const QStringView> leadingCells) {
 }
 
 void Table::removeRow(int row) {
+    textUnits_ -= rows_[static_cast<size_t>(row)].textUnits(columnCount());
     rows_.erase(rows_.begin() + row);
 }
 

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -62,6 +64,36 @@ TEST(Table, AddRowWithLeadingCellsKeepsDefaultsAfterThem) {
     EXPECT_EQ(table.cell(2, row), QStringLiteral("False"));
     table.setCell(1, row, QStringLiteral("x"));
     EXPECT_EQ(table.cell(2, row), QStringLiteral("False"));
+}
+
+// The running total sizes the buffer of every save; a total that outlives removed rows makes
+// each later save of the log reserve room for them again.
+TEST(Table, TextUnitsFollowEveryChange) {
+    Table table({{QStringLiteral("A"), ColumnKind::Text},
+                 {QStringLiteral("B"), ColumnKind::CheckBox},
+                 {QStringLiteral("C"), ColumnKind::LongText}});
+    const auto counted = [&table] {
+        qsizetype units = 0;
+        for (int r = 0; r < table.rowCount(); ++r)
+            for (int c = 0; c < table.columnCount(); ++c)
+                units += table.cellView(c, r).size();
+        return units;
+    };
+    const std::array<QStringView, 3> cells = {u"first row", u"true", u"a\r\nb"};
+    const std::vector<std::pair<const char*, std::function<void()>>> steps = {
+        {"addRow with cells", [&] { table.addRow(cells); }},
+        {"addRow", [&] { table.addRow(); }},
+        {"setCell", [&] { table.setCell(2, 1, QStringLiteral("a longer comment")); }},
+        {"addRow again", [&] { table.addRow(cells); }},
+        {"removeRow in the middle", [&] { table.removeRow(1); }},
+        {"removeRow last", [&] { table.removeRow(table.rowCount() - 1); }},
+        {"clear", [&] { table.clear(); }},
+        {"addRow after clear", [&] { table.addRow(cells); }},
+    };
+    for (const auto& [name, step] : steps) {
+        step();
+        EXPECT_EQ(table.textUnits(), counted()) << "after " << name;
+    }
 }
 
 } // namespace
