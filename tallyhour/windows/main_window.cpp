@@ -100,11 +100,14 @@ void Tmainfrm::showEvent(QShowEvent* event) {
     }
 }
 
+// Each start step runs once, whoever calls it: its timer goes off before anything else.
 void Tmainfrm::starterTimer() {
+    starter->stop();
     start_.starterTimer();
 }
 
 void Tmainfrm::backuptimerTimer() {
+    backuptimer->stop();
     start_.backuptimerTimer();
 }
 

@@ -82,8 +82,8 @@ TEST_F(LanguageStartTest, GermanTranslatesEveryWindowTheMessagesAndTheButtons) {
     EXPECT_EQ(core->messages().line(0), "Sind Sie sicher?");
     EXPECT_EQ(resourceText(resource::No), value(german, "ResourceStrings", "SMsgDlgNo_102"));
     // The version appended after the language was chosen stays.
-    EXPECT_TRUE(
-        w.windowTitle().endsWith(QStringLiteral(" v") + readFileVersion(currentExecutablePath())));
+    EXPECT_TRUE(w.windowTitle().endsWith(QStringLiteral(" v" EMBEDDED_FILE_VERSION)))
+        << w.windowTitle().toStdString();
 }
 
 TEST_F(LanguageStartTest, MissingChosenFilesFallBackToEnglish) {

@@ -153,7 +153,7 @@ TEST_F(MainWindowTest, FirstStartWritesHeightsAndTheFirstStartLog) {
 TEST_F(MainWindowTest, AdministratorCaptionStartsWithCaret) {
     administrator = true;
     Tmainfrm& w = create();
-    EXPECT_TRUE(w.windowTitle().startsWith("^Tallyhour v")) << w.windowTitle().toStdString();
+    EXPECT_EQ(w.windowTitle(), "^Tallyhour v" EMBEDDED_FILE_VERSION);
     EXPECT_TRUE(core->administrator());
 }
 
@@ -180,6 +180,7 @@ TEST_F(MainWindowTest, CancelledLogoutKeepsCountingAndWritesOneRecordLater) {
     Tmainfrm& w = create();
     w.starterTimer();
     clock.advance(600);
+    w.tlytimerTimer();
     w.sessionCheckpoint();
     EXPECT_EQ(core->settings().text("PreSave"), "2026-03-02 08:00:00");
     EXPECT_EQ(core->records().rowCount(), 0);
@@ -190,6 +191,7 @@ TEST_F(MainWindowTest, CancelledLogoutKeepsCountingAndWritesOneRecordLater) {
     EXPECT_FALSE(close.isAccepted()) << "a cancelled logout must leave the program running";
 
     clock.advance(600);
+    w.tlytimerTimer();
     control<QToolButton>("stopbtn")->click();
     ASSERT_EQ(core->records().rowCount(), 1);
     EXPECT_EQ(core->records().cell(FieldTotalTime, 0), "00:20:00");
@@ -201,6 +203,7 @@ TEST_F(MainWindowTest, QuitFromTheDesktopStoresTheSessionOnce) {
     Tmainfrm& w = create();
     w.starterTimer();
     clock.advance(300);
+    w.tlytimerTimer();
     w.sessionCheckpoint();
     // What the session manager's last word turns into: a quit request to the application.
     QEvent quit(QEvent::Quit);
