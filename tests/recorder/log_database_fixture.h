@@ -84,4 +84,10 @@ protected:
             names.push_back(name.toStdString());
         return names;
     }
+    // The same without the settings file, which a test may or may not have written.
+    std::vector<std::string> entriesBesideSettings() const {
+        std::vector<std::string> names = folderEntries();
+        std::erase(names, "tallyhour.ini");
+        return names;
+    }
 };

@@ -93,6 +93,54 @@ INSTANTIATE_TEST_SUITE_P(Steps, FailingSaveTest,
                                          FailingStep{"Rename", FailingStep::Rename}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The flag goes before the replace: when the settings file does not take it, or the replace
+// fails after it, the old plain log and its flag must still agree, so that it loads.
+struct FlagCase {
+    const char* name;
+    bool flaggedPlain; // else the old log has no flag at all
+    enum { SettingsFile, Log } failingRename;
+};
+
+class RenameFails : public AtomicWriteSteps {
+public:
+    int rename(const QByteArray&, const QByteArray&) override {
+        errno = EIO;
+        return -1;
+    }
+};
+
+class FlagWriteTest : public LogDatabaseFixture, public testing::WithParamInterface<FlagCase> {};
+
+TEST_P(FlagWriteTest, OldLogAndItsFlagStillAgree) {
+    const FlagCase& c = GetParam();
+    const QString path = folder_ + QStringLiteral("work.tly");
+    writeFile(path, plainLog(kOld));
+    if (c.flaggedPlain)
+        settings_.setDbCrypt(path, false);
+    RenameFails failing;
+    if (c.failingRename == FlagCase::SettingsFile)
+        settings_.file().useAtomicWriteSteps(failing);
+    else
+        db_.useAtomicWriteSteps(failing);
+
+    EXPECT_THROW(db_.scrambledSave(logOf(kNew), path), InOutError);
+
+    EXPECT_EQ(readFile(path), plainLog(kOld));
+    EXPECT_EQ(settings_.hasDbCrypt(path), c.flaggedPlain);
+    EXPECT_FALSE(settings_.dbCrypt(path));
+    db_.scrambledLoad(table_, path);
+    EXPECT_EQ(startsOf(table_), kOldStarts);
+    EXPECT_EQ(entriesBesideSettings(), std::vector<std::string>{"work.tly"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, FlagWriteTest,
+    testing::Values(FlagCase{"FlaggedPlainSettingsNotWritten", true, FlagCase::SettingsFile},
+                    FlagCase{"UnflaggedSettingsNotWritten", false, FlagCase::SettingsFile},
+                    FlagCase{"FlaggedPlainLogNotReplaced", true, FlagCase::Log},
+                    FlagCase{"UnflaggedLogNotReplaced", false, FlagCase::Log}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // A file that does not load stays as it is on disk; the rows read before the fault stay.
 struct BadFile {
     const char* name;
