@@ -1,3 +1,4 @@
+#include "platform/error.h"
 #include "tallyhour/recorder/program_core.h"
 #include "tallyhour/recorder/scrambler.h"
 #include "tallyhour/recorder/start_sequence.h"
@@ -246,7 +247,7 @@ TEST_F(StartSequenceTest, ALogThatCannotBeReadStopsWindowCreationAndIsNotSavedOv
     EXPECT_EQ(memoryTags(), QStringList({"formcreate.start", "database.check"}));
     EXPECT_EQ(core->currentFile(), folder() + "default.tly");
 
-    core->recorder().stop();
+    EXPECT_THROW(core->recorder().stop(), InOutError);
     QFile file(folder() + "default.tly");
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), bytes);
