@@ -1,9 +1,14 @@
 // setup: installs a product from its setup description. The command line is the program's
 // arguments joined with blanks (see joinArguments()); switches such as /SILENT, /PASSIVE and
 // /D="folder" are matched anywhere in it, in any case.
+#include "platform/gui_platform.h"
+#include "platform/locale_environment.h"
+#include "platform/registry_store.h"
 #include "platform/system_restart.h"
+#include "platform/temp_folder.h"
 #include "platform/version_info.h"
 #include "setup/engine/command_line.h"
+#include "setup/engine/diagnostics.h"
 #include "setup/engine/install_session.h"
 #include "setup/engine/setup_steps.h"
 #include "setup/engine/string_table.h"
@@ -13,40 +18,55 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QProcessEnvironment>
-#include <QTextStream>
+
 #include <memory>
+#include <vector>
 
 int main(int argc, char* argv[]) {
     // The switches decide whether the run needs a display, so they are read before Qt starts.
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
-    const QString programFolder = QFileInfo(currentExecutablePath()).absolutePath();
-    const CommandLine commandLine = splitCommandLine(joinArguments(arguments), programFolder);
+    const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    const QString programFile = currentExecutablePath();
+    const CommandLine commandLine =
+        splitCommandLine(joinArguments(arguments), QFileInfo(programFile).absolutePath());
     const Switches switches(commandLine.switches);
-
     const bool silent = switches.uiMode() == UiMode::Silent;
+
+    // Qt ends the process when its platform cannot connect to a display, so the platform is
+    // found first and handed to Qt, which then takes it over QT_QPA_PLATFORM.
+    const GuiPlatform gui = silent ? GuiPlatform{} : findGuiPlatform(environment);
+    QByteArray platformOption("-platform");
+    QByteArray platform = gui.qtPlatform;
+    std::vector<char*> qtArguments(argv, argv + argc);
+    qtArguments.insert(qtArguments.begin() + 1, {platformOption.data(), platform.data()});
+    int qtArgumentCount = int(qtArguments.size());
+    qtArguments.push_back(nullptr);
     std::unique_ptr<QCoreApplication> application;
-    if (silent)
-        application = std::make_unique<QCoreApplication>(argc, argv);
+    if (gui.available())
+        application = std::make_unique<QApplication>(qtArgumentCount, qtArguments.data());
     else
-        application = std::make_unique<QApplication>(argc, argv);
+        application = std::make_unique<QCoreApplication>(argc, argv);
 
     StringTable strings;
     try {
         strings = StringTable::builtIn();
     } catch (const Error& error) {
-        QTextStream(stderr) << error.className() << ": " << error.what() << Qt::endl;
+        qCCritical(setupEngine).noquote() << error.className() << ": " << error.what();
         return static_cast<int>(ExitCode::StartupFailed);
     }
 
+    RegistryStore registry(RegistryHivePaths::ofThisSystem());
     SystemctlRestart restart;
     WindowUi windows;
-    InstallSession session(strings, restart, silent ? nullptr : &windows);
-    session.uiMode = switches.uiMode();
-    session.switches = switches;
-    session.sourceFolder = commandLine.sourceFolder;
-    session.systemLanguage =
-        systemLanguageFromEnvironment(QProcessEnvironment::systemEnvironment());
-    return static_cast<int>(runSetup(session, setupSteps()));
+    InstallSession session(strings, registry, restart,
+                           {commandLine.sourceFolder, temporaryFolder(environment), programFile},
+                           gui.available() ? &windows : nullptr);
+    session.mode = {switches.uiMode(), switches};
+    session.language.system =
+        systemLanguageFromLocale(localeName(LocaleCategory::Messages, environment));
+    const std::vector<SetupStep> steps =
+        silent || gui.available() ? setupSteps() : stepsWithoutDisplay(gui.problem);
+    return static_cast<int>(runSetup(session, steps));
 }

@@ -16,13 +16,66 @@ bool hasKey(const QString& line, QLatin1String key) {
     return line.contains(key, Qt::CaseInsensitive);
 }
 
-bool startsWithKey(const QString& line, QLatin1String key) {
-    return line.startsWith(key, Qt::CaseInsensitive);
+namespace {
+
+bool isKeyCharacter(QChar c) {
+    return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('-');
 }
 
-QString keyValue(const QString& line, QLatin1String key) {
-    const qsizetype at = line.indexOf(key, 0, Qt::CaseInsensitive);
-    return at < 0 ? QString() : line.mid(at + key.size());
+} // namespace
+
+std::optional<QString> keyValueIn(const QString& line, QLatin1String key, KeyPlace place) {
+    const bool withColon = key.endsWith(QLatin1Char(':'));
+    for (qsizetype at = line.indexOf(key, 0, Qt::CaseInsensitive); at >= 0;
+         at = line.indexOf(key, at + 1, Qt::CaseInsensitive)) {
+        if (place == KeyPlace::LineStart && at > 0)
+            return std::nullopt;
+        qsizetype end = at + key.size();
+        if (!withColon) {
+            // The key's name may go on into a longer key's; the value follows its colon.
+            while (end < line.size() && isKeyCharacter(line.at(end)))
+                ++end;
+            if (end >= line.size() || line.at(end) != QLatin1Char(':'))
+                continue;
+            ++end;
+        }
+        return line.mid(end);
+    }
+    return std::nullopt;
+}
+
+KeyTable::KeyTable(std::initializer_list<Key> keys) : keys_(keys) {}
+
+void KeyTable::readLine(const QString& line) const {
+    for (const Key& key : keys_) {
+        if (const std::optional<QString> value = keyValueIn(line, key.text, key.place))
+            key.read(*value);
+    }
+}
+
+void KeyTable::readLines(const QStringList& lines) const {
+    for (const QString& line : lines)
+        readLine(line);
+}
+
+KeyTable::Read readFlag(bool& field) {
+    return [&field](const QString& value) { field = flagValue(value); };
+}
+
+KeyTable::Read readNumber(int& field) {
+    return [&field](const QString& value) { field = leadingNumber(value); };
+}
+
+KeyTable::Read readText(QString& field) {
+    return [&field](const QString& value) { field = value; };
+}
+
+KeyTable::Read readTrimmed(QString& field) {
+    return [&field](const QString& value) { field = value.trimmed(); };
+}
+
+KeyTable::Read appendTrimmed(QStringList& list) {
+    return [&list](const QString& value) { list.append(value.trimmed()); };
 }
 
 int leadingNumber(QStringView text) {

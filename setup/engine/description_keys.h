@@ -1,10 +1,15 @@
 #pragma once
 
 #include <QLatin1String>
+#include <QList>
 #include <QMap>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+
+#include <functional>
+#include <initializer_list>
+#include <optional>
 
 // How key lines of the setup description are read. Lines are trimmed; keys match in any letter
 // case, values keep their case.
@@ -16,12 +21,46 @@
 // "Setup Error: The Setup definition file is missing some of the values it needs. ..."
 extern const QString kMissingValuesMessage;
 
-// The line contains the key anywhere.
+// Where a key must stand in its line.
+enum class KeyPlace { Anywhere, LineStart };
+
+// The value of a key in a line: the rest of the line after the key, not trimmed; none when the
+// line does not hold the key. A key written without its colon ("SETINSTALLEDPATCH") also stands
+// in the longer keys that begin with it ("SETINSTALLEDPATCHIFEXIST:"); its value starts after
+// that key's colon.
+std::optional<QString> keyValueIn(const QString& line, QLatin1String key, KeyPlace place);
+
+// The keys of a section (or of a block inside one), each with what reading its value does.
+// Every key is tested on every line, in the table's order: one line sets every key it holds, so
+// a line whose key contains another key's text sets both, and a key given on several lines keeps
+// what its last line gave.
+class KeyTable {
+public:
+    using Read = std::function<void(const QString& value)>;
+    struct Key {
+        QLatin1String text;
+        Read read;
+        KeyPlace place = KeyPlace::Anywhere;
+    };
+
+    KeyTable(std::initializer_list<Key> keys);
+
+    void readLine(const QString& line) const;
+    void readLines(const QStringList& lines) const;
+
+private:
+    QList<Key> keys_;
+};
+
+// Readers for the common kinds of value.
+KeyTable::Read readFlag(bool& field);       // a number, non-zero is on
+KeyTable::Read readNumber(int& field);      // leadingNumber()
+KeyTable::Read readText(QString& field);    // as written
+KeyTable::Read readTrimmed(QString& field); // without leading and trailing blanks
+KeyTable::Read appendTrimmed(QStringList& list);
+
+// The line contains the text anywhere, in any letter case.
 bool hasKey(const QString& line, QLatin1String key);
-// The line starts with the key.
-bool startsWithKey(const QString& line, QLatin1String key);
-// The rest of the line after the key's first occurrence, not trimmed.
-QString keyValue(const QString& line, QLatin1String key);
 
 // Lenient numeric reading: blanks, an optional sign and the leading digits; no digits read 0.
 int leadingNumber(QStringView text);

@@ -31,7 +31,8 @@ std::optional<QString> DescriptionSections::messageBlock(QLatin1String open,
     if (first < 0 || last <= first)
         return std::nullopt;
     QStringList parts;
-    const QString opening = keyValue(lines_.at(first), open);
+    const QString opening =
+        keyValueIn(lines_.at(first), open, KeyPlace::Anywhere).value_or(QString());
     if (!opening.trimmed().isEmpty())
         parts.append(opening);
     parts.append(lines_.mid(first + 1, last - first - 1));
@@ -47,7 +48,8 @@ BlockSplit splitBlocks(const QStringList& lines, QLatin1String openKey, QLatin1S
             continue;
         }
         DescriptionBlock block;
-        block.openingValue = keyValue(lines.at(i), openKey).trimmed();
+        block.openingValue =
+            keyValueIn(lines.at(i), openKey, KeyPlace::Anywhere).value_or(QString()).trimmed();
         qsizetype j = i + 1;
         while (j < lines.size() && !hasKey(lines.at(j), closeKey))
             block.lines.append(lines.at(j++));

@@ -2,22 +2,25 @@
 
 #include "platform/atomic_file.h"
 #include "platform/registry_store.h"
+#include "platform/regular_file.h"
 #include "setup/engine/cipher_settings.h"
 #include "setup/engine/description_cipher.h"
 #include "setup/engine/description_text.h"
+#include "setup/engine/diagnostics.h"
 #include "setup/engine/payload_format.h"
 
 #include <QDir>
-#include <QFileInfo>
-#include <QTextStream>
 
-DescriptionSource chooseDescriptionSource(const DescriptionSourceFacts& facts) {
+#include <optional>
+
+DescriptionSource chooseDescriptionSource(const DescriptionSourceFacts& facts,
+                                          const std::function<bool()>& builderInstalled) {
     if (facts.fileExists) {
         if (facts.embedded)
-            return facts.builderKey || facts.patchStub ? DescriptionSource::File
-                                                       : DescriptionSource::Embedded;
-        return facts.builderKey || facts.flagFile ? DescriptionSource::File
-                                                  : DescriptionSource::None;
+            return facts.patchStub || builderInstalled() ? DescriptionSource::File
+                                                         : DescriptionSource::Embedded;
+        return facts.flagFile || builderInstalled() ? DescriptionSource::File
+                                                    : DescriptionSource::None;
     }
     return facts.embedded && !facts.patchStub ? DescriptionSource::Embedded
                                               : DescriptionSource::None;
@@ -25,15 +28,55 @@ DescriptionSource chooseDescriptionSource(const DescriptionSourceFacts& facts) {
 
 QString findFileIgnoringCase(const QString& folder, const QString& name) {
     const QDir dir(folder);
-    if (QFileInfo(dir.filePath(name)).isFile())
+    if (isRegularFile(dir.filePath(name)))
         return dir.filePath(name);
     const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
     for (const QString& entry : entries) {
-        if (entry.compare(name, Qt::CaseInsensitive) == 0)
+        if (entry.compare(name, Qt::CaseInsensitive) == 0 && isRegularFile(dir.filePath(entry)))
             return dir.filePath(entry);
     }
     return {};
 }
+
+namespace {
+
+// Whether the builder is installed on this machine, read once and only when asked.
+class BuilderKey {
+public:
+    explicit BuilderKey(const RegistryStore& registry) : registry_(registry) {}
+
+    bool exists() {
+        if (!exists_) {
+            try {
+                exists_ = registry_.keyExists(RegistryRoot::LocalMachine, kBuilderKey);
+            } catch (const RegistryError& error) {
+                qCWarning(setupEngine).noquote()
+                    << "the machine hive cannot be read; taken as without the builder key:"
+                    << error.what();
+                exists_ = false;
+            }
+        }
+        return *exists_;
+    }
+
+private:
+    const RegistryStore& registry_;
+    std::optional<bool> exists_;
+};
+
+void writeDecipheredCopy(const QString& sourceFolder, const QList<QByteArray>& lines) {
+    QByteArray copy;
+    for (const QByteArray& line : lines)
+        copy.append(line).append('\n');
+    try {
+        writeFileAtomically(QDir(sourceFolder).filePath(kDecipheredCopyFileName), copy);
+    } catch (const InOutError& error) {
+        // A diagnostic aid only (the source folder may be read-only media): the run goes on.
+        qCWarning(setupEngine).noquote() << error.what();
+    }
+}
+
+} // namespace
 
 QStringList loadSetupDescription(const DescriptionRequest& request, const RegistryStore& registry) {
     DescriptionSourceFacts facts;
@@ -42,13 +85,13 @@ QStringList loadSetupDescription(const DescriptionRequest& request, const Regist
     facts.flagFile =
         !findFileIgnoringCase(request.sourceFolder, kDescriptionFlagFileName).isEmpty();
     facts.patchStub = request.patchStub;
+    BuilderKey builderKey(registry);
 
     QList<QByteArray> lines;
     try {
-        facts.builderKey = registry.keyExists(RegistryRoot::LocalMachine, kBuilderKey);
         PayloadFile payload(request.programFile);
         facts.embedded = payload.index().contains(payload_id::description);
-        switch (chooseDescriptionSource(facts)) {
+        switch (chooseDescriptionSource(facts, [&builderKey] { return builderKey.exists(); })) {
         case DescriptionSource::File:
             lines = readDescriptionFile(file);
             break;
@@ -64,24 +107,13 @@ QStringList loadSetupDescription(const DescriptionRequest& request, const Regist
         }
     } catch (const PayloadError& error) {
         throw DescriptionUnreadable(error.what());
-    } catch (const RegistryError& error) {
-        throw DescriptionUnreadable(error.what());
     }
 
     const CipherSettings& settings = builtInCipherSettings();
     if (!isEnciphered(lines, settings))
         return decodeDescriptionLines(lines);
     lines = decipherDescription(std::move(lines), settings);
-    if (request.writeDecipheredCopy && facts.builderKey) {
-        QByteArray copy;
-        for (const QByteArray& line : lines)
-            copy.append(line).append('\n');
-        try {
-            writeFileAtomically(QDir(request.sourceFolder).filePath(kDecipheredCopyFileName), copy);
-        } catch (const InOutError& error) {
-            // A diagnostic aid only (the source folder may be read-only media): the run goes on.
-            QTextStream(stderr) << "setup: " << error.what() << Qt::endl;
-        }
-    }
+    if (request.writeDecipheredCopy && builderKey.exists())
+        writeDecipheredCopy(request.sourceFolder, lines);
     return decodeDescriptionLines(lines);
 }

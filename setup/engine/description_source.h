@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class RegistryStore;
 
 // Where the setup description comes from: the file beside the installer or the copy that
@@ -21,16 +23,17 @@ enum class DescriptionSource { File, Embedded, None };
 
 struct DescriptionSourceFacts {
     bool fileExists = false;
-    bool embedded = false;   // the program's payload carries a description
-    bool builderKey = false; // kBuilderKey exists
-    bool flagFile = false;   // kDescriptionFlagFileName exists
-    bool patchStub = false;  // "/PS"
+    bool embedded = false;  // the program's payload carries a description
+    bool flagFile = false;  // kDescriptionFlagFileName exists
+    bool patchStub = false; // "/PS"
 };
 
-// The file wins when the program carries no description of its own (and the builder key or the
-// flag file allows it), when the builder is installed, or with "/PS"; otherwise the embedded
-// copy is read. "/PS" never reads the embedded copy.
-DescriptionSource chooseDescriptionSource(const DescriptionSourceFacts& facts);
+// The file wins when the program carries no description of its own (and the flag file or the
+// builder key allows it), when the builder is installed, or with "/PS"; otherwise the embedded
+// copy is read. "/PS" never reads the embedded copy. builderInstalled tells whether kBuilderKey
+// exists; it is asked only when the choice depends on it.
+DescriptionSource chooseDescriptionSource(const DescriptionSourceFacts& facts,
+                                          const std::function<bool()>& builderInstalled);
 
 struct DescriptionRequest {
     QString sourceFolder; // the current folder of the run
@@ -41,10 +44,12 @@ struct DescriptionRequest {
 
 // The lines of the description (line 1 at index 0), deciphered when enciphered. With
 // writeDecipheredCopy and the builder installed on this machine, the deciphered lines are also
-// written to kDecipheredCopyFileName (a failure there is reported on stderr only). Throws
-// DescriptionUnreadable when no source applies or reading fails.
+// written to kDecipheredCopyFileName (a failure there is only logged). The machine hive is read
+// only when the builder key matters; a hive that cannot be read counts as one without the key.
+// Throws DescriptionUnreadable when no source applies or reading fails.
 QStringList loadSetupDescription(const DescriptionRequest& request, const RegistryStore& registry);
 
-// The file in the folder whose name equals name in any letter case (the exact name first), as
-// the installer's own files are found on case-insensitive systems; empty when there is none.
+// The regular file (or link to one) in the folder whose name equals name in any letter case (the
+// exact name first), as the installer's own files are found on case-insensitive systems; empty
+// when there is none. A FIFO, device or folder of that name is no file.
 QString findFileIgnoringCase(const QString& folder, const QString& name);

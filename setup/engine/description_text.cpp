@@ -1,6 +1,7 @@
 #include "setup/engine/description_text.h"
 
-#include <QFile>
+#include "platform/whole_file.h"
+
 #include <QStringDecoder>
 
 namespace {
@@ -46,29 +47,27 @@ QByteArray joinEmbeddedLines(const QList<QByteArray>& lines) {
 }
 
 QList<QByteArray> readDescriptionFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw DescriptionUnreadable("cannot open " + path.toStdString() + ": " +
-                                    file.errorString().toStdString());
-    checkTotal(file.size());
+    QByteArray bytes;
+    try {
+        WholeFileReader file(path);
+        checkTotal(file.size());
+        bytes.resize(file.size());
+        file.read(bytes.data(), file.size());
+    } catch (const InOutError& error) {
+        throw DescriptionUnreadable(error.what());
+    }
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes.remove(0, 3);
     QList<QByteArray> lines;
-    qsizetype total = 0;
-    while (!file.atEnd()) {
-        // Room for the longest line, its CR LF and one byte that tells a longer line.
-        QByteArray line = file.readLine(kMaxDescriptionLineBytes + 3);
-        if (line.isEmpty() && file.error() != QFileDevice::NoError)
-            throw DescriptionUnreadable("cannot read " + path.toStdString() + ": " +
-                                        file.errorString().toStdString());
-        if (line.endsWith('\n'))
-            line.chop(line.endsWith("\r\n") ? 2 : 1);
-        else if (!file.atEnd())
-            line.append('\n'); // cut by the size limit: let the check below refuse it
-        if (lines.isEmpty() && line.startsWith("\xEF\xBB\xBF"))
-            line.remove(0, 3);
+    for (qsizetype start = 0; start < bytes.size();) {
+        const qsizetype feed = bytes.indexOf('\n', start);
+        qsizetype end = feed < 0 ? bytes.size() : feed;
+        if (feed >= 0 && end > start && bytes.at(end - 1) == '\r')
+            --end;
+        const QByteArray line = bytes.sliced(start, end - start);
         checkLine(line, lines.size() + 1);
-        total += line.size();
-        checkTotal(total);
         lines.append(line);
+        start = feed < 0 ? bytes.size() : feed + 1;
     }
     return lines;
 }

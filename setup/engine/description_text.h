@@ -29,7 +29,8 @@ QList<QByteArray> splitEmbeddedLines(QByteArrayView bytes);
 QByteArray joinEmbeddedLines(const QList<QByteArray>& lines);
 
 // The file form: lines end with CR LF or LF; the last line may lack its end. A UTF-8 byte order
-// mark in front is dropped. Reading stops at the first line past the limits.
+// mark in front is dropped. A file past the limits is unreadable, and so is anything but a
+// regular file (a FIFO would keep the run waiting).
 QList<QByteArray> readDescriptionFile(const QString& path);
 
 // Each line as text: UTF-8 when it is valid UTF-8, else Latin-1 (8-bit descriptions of older

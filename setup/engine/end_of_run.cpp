@@ -5,11 +5,11 @@
 #include <QFile>
 
 void endOfRun(InstallSession& session) {
-    for (const QString& path : std::as_const(session.temporaryFiles))
+    for (const QString& path : std::as_const(session.files.temporary))
         QFile::remove(path);
-    session.temporaryFiles.clear();
+    session.files.temporary.clear();
 
-    const bool showLog = session.showLogAtEnd || session.switches.has(u"/SHOWLOG");
-    if (showLog && !session.installLogPath.isEmpty() && QFile::exists(session.installLogPath))
-        session.openDocument(session.installLogPath);
+    const bool showLog = session.files.showLogAtEnd || session.mode.switches.has(u"/SHOWLOG");
+    if (showLog && !session.files.installLog.isEmpty() && QFile::exists(session.files.installLog))
+        session.openDocument(session.files.installLog);
 }

@@ -24,63 +24,35 @@ GuiType guiType(const QString& value, GuiType current) {
     return current;
 }
 
-struct FlagKey {
-    QLatin1String key;
-    bool GuiOptions::*field;
-};
-
-const FlagKey kFlagKeys[] = {
-    {QLatin1String("SHOWABOUTBUTTON:"), &GuiOptions::showAboutButton},
-    {QLatin1String("PROGRAMSCHECKVISIBLE:"), &GuiOptions::programsCheckVisible},
-    {QLatin1String("PROGRAMSCHECKVALUE:"), &GuiOptions::programsCheckValue},
-    {QLatin1String("DESKTOPCHECKVISIBLE:"), &GuiOptions::desktopCheckVisible},
-    {QLatin1String("DESKTOPCHECKVALUE:"), &GuiOptions::desktopCheckValue},
-    {QLatin1String("STARTMENUCHECKVISIBLE:"), &GuiOptions::startMenuCheckVisible},
-    {QLatin1String("STARTMENUCHECKVALUE:"), &GuiOptions::startMenuCheckValue},
-    {QLatin1String("SHOWLINKCHANGEOPTION:"), &GuiOptions::showLinkChangeOption},
-    {QLatin1String("SHOWWELCOME:"), &GuiOptions::showWelcome},
-    {QLatin1String("WELCOMEVERSION:"), &GuiOptions::welcomeVersion},
-    {QLatin1String("SHOWPROGRESSBAR:"), &GuiOptions::showProgressBar},
-    {QLatin1String("FORCEOLDPROGRESSBAR:"), &GuiOptions::forceOldProgressBar},
-    {QLatin1String("SHOWTASKPROGRESSBAR:"), &GuiOptions::showTaskProgressBar},
-};
-
-struct MessageKey {
-    QLatin1String key;
-    QString Messages::*field;
-};
-
-const MessageKey kMessageKeys[] = {
-    {QLatin1String("MSGONSTARTUP:"), &Messages::onStartup},
-    {QLatin1String("MSGONFOLDERCHANGE:"), &Messages::onFolderChange},
-    {QLatin1String("MSGONSUCCESSEND:"), &Messages::onSuccessEnd},
-};
-
 } // namespace
 
 void parseGui(const QStringList& lines, GuiOptions& gui, Messages& messages) {
-    for (const QString& line : lines) {
-        if (hasKey(line, L("GUITYPE:")))
-            gui.guiType = guiType(keyValue(line, L("GUITYPE:")), gui.guiType);
-        if (hasKey(line, L("WIZARDLEFTIMAGE:")))
-            gui.wizardLeftImage = keyValue(line, L("WIZARDLEFTIMAGE:")).trimmed();
-        if (hasKey(line, L("WIZARDSMALLIMAGE:")))
-            gui.wizardSmallImage = keyValue(line, L("WIZARDSMALLIMAGE:")).trimmed();
-        for (const FlagKey& flag : kFlagKeys) {
-            if (hasKey(line, flag.key))
-                gui.*flag.field = flagValue(keyValue(line, flag.key));
-        }
-        if (hasKey(line, L("HIRESOLUTIONSCALE:")))
-            gui.hiResolutionScale = leadingNumber(keyValue(line, L("HIRESOLUTIONSCALE:")));
-        if (hasKey(line, L("USELANGUAGE:")))
-            gui.useLanguage = keyValue(line, L("USELANGUAGE:")).trimmed();
-        if (hasKey(line, L("DISABLELANGUAGE:")))
-            gui.disableLanguage = keyValue(line, L("DISABLELANGUAGE:")).trimmed().toUpper();
-        if (hasKey(line, L("SHOWANIMATION:")))
-            gui.showAnimation = flagValue(keyValue(line, L("SHOWANIMATION:")));
-        for (const MessageKey& message : kMessageKeys) {
-            if (hasKey(line, message.key))
-                messages.*message.field = keyValue(line, message.key);
-        }
-    }
+    const KeyTable keys{
+        {L("GUITYPE:"), [&](const QString& value) { gui.guiType = guiType(value, gui.guiType); }},
+        {L("WIZARDLEFTIMAGE:"), readTrimmed(gui.wizardLeftImage)},
+        {L("WIZARDSMALLIMAGE:"), readTrimmed(gui.wizardSmallImage)},
+        {L("SHOWABOUTBUTTON:"), readFlag(gui.showAboutButton)},
+        {L("PROGRAMSCHECKVISIBLE:"), readFlag(gui.programsCheckVisible)},
+        {L("PROGRAMSCHECKVALUE:"), readFlag(gui.programsCheckValue)},
+        {L("DESKTOPCHECKVISIBLE:"), readFlag(gui.desktopCheckVisible)},
+        {L("DESKTOPCHECKVALUE:"), readFlag(gui.desktopCheckValue)},
+        {L("STARTMENUCHECKVISIBLE:"), readFlag(gui.startMenuCheckVisible)},
+        {L("STARTMENUCHECKVALUE:"), readFlag(gui.startMenuCheckValue)},
+        {L("SHOWLINKCHANGEOPTION:"), readFlag(gui.showLinkChangeOption)},
+        {L("SHOWWELCOME:"), readFlag(gui.showWelcome)},
+        {L("WELCOMEVERSION:"), readFlag(gui.welcomeVersion)},
+        {L("HIRESOLUTIONSCALE:"), readNumber(gui.hiResolutionScale)},
+        {L("USELANGUAGE:"), readTrimmed(gui.useLanguage)},
+        {L("DISABLELANGUAGE:"),
+         [&](const QString& value) { gui.disableLanguage = value.trimmed().toUpper(); }},
+        {L("SHOWANIMATION:"), [&](const QString& value) { gui.showAnimation = flagValue(value); }},
+        {L("SHOWPROGRESSBAR:"), readFlag(gui.showProgressBar)},
+        {L("FORCEOLDPROGRESSBAR:"), readFlag(gui.forceOldProgressBar)},
+        {L("SHOWTASKPROGRESSBAR:"), readFlag(gui.showTaskProgressBar)},
+        // The one-line form of the three messages.
+        {L("MSGONSTARTUP:"), readText(messages.onStartup)},
+        {L("MSGONFOLDERCHANGE:"), readText(messages.onFolderChange)},
+        {L("MSGONSUCCESSEND:"), readText(messages.onSuccessEnd)},
+    };
+    keys.readLines(lines);
 }

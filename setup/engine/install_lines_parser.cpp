@@ -72,16 +72,18 @@ QList<InstallFile> parseInstallLines(const QStringList& lines) {
     int errorMode = 1;
     int overwriteMode = 0;
     bool anyFileLine = false;
+    const KeyTable modes{
+        {L("ERRORGENERATE:"), readNumber(errorMode)},
+        {L("OVERWRITE:"), readNumber(overwriteMode)},
+    };
     for (const QString& line : lines) {
-        if (hasKey(line, L("ERRORGENERATE:")))
-            errorMode = leadingNumber(keyValue(line, L("ERRORGENERATE:")));
-        if (hasKey(line, L("OVERWRITE:")))
-            overwriteMode = leadingNumber(keyValue(line, L("OVERWRITE:")));
-        if (!hasKey(line, L("<TO>")))
+        modes.readLine(line);
+        const qsizetype to = line.indexOf(L("<TO>"), 0, Qt::CaseInsensitive);
+        if (to < 0)
             continue;
         anyFileLine = true;
-        // The update module comes from the installer's own payload.
-        if (hasKey(line, L("OSTRELINTERNETUPDATER.EXE")))
+        // The update module comes from the installer's own payload; only the source names it.
+        if (hasKey(line.left(to), L("OSTRELINTERNETUPDATER.EXE")))
             continue;
         files.append(installFile(line, errorMode, overwriteMode));
     }
@@ -119,16 +121,16 @@ QList<RunProgram> parseRunPrograms(const QStringList& lines, bool refuseUpgrader
 
 Disclaimer parseDisclaimer(const QStringList& lines) {
     Disclaimer disclaimer;
+    const KeyTable keys{{L("DISCLAIMERTYPE:"), readNumber(disclaimer.type)}};
     for (const QString& line : lines) {
-        if (hasKey(line, L("<USE>"))) {
-            const qsizetype use = line.indexOf(L("<USE>"), 0, Qt::CaseInsensitive);
+        keys.readLine(line);
+        // "<language> <USE> file": the text file of one language, or DEFAULT for all others.
+        const qsizetype use = line.indexOf(L("<USE>"), 0, Qt::CaseInsensitive);
+        if (use >= 0)
             disclaimer.files.insert(line.left(use).trimmed().toUpper(),
                                     line.mid(use + 5).trimmed());
-        } else if (hasKey(line, L("DISCLAIMERTYPE:"))) {
-            disclaimer.type = leadingNumber(keyValue(line, L("DISCLAIMERTYPE:")));
-        } else {
+        else if (!hasKey(line, L("DISCLAIMERTYPE:")))
             disclaimer.inlineText += line + QLatin1String("\r\n");
-        }
     }
     return disclaimer;
 }

@@ -1,13 +1,12 @@
 #include "setup/engine/install_session.h"
 
 #include "platform/system_restart.h"
+#include "setup/engine/diagnostics.h"
 #include "setup/engine/help_text.h"
 #include "setup/engine/silent_error_file.h"
 
-#include <QDir>
 #include <QFile>
 #include <QTextStream>
-#include <stdexcept>
 
 namespace {
 
@@ -22,61 +21,66 @@ constexpr int kNoRow = 19;
 
 } // namespace
 
-InstallSession::InstallSession(const StringTable& strings, SystemRestart& restart, InstallerUi* ui)
-    : tempFolder(QDir::tempPath()), strings_(strings), restart_(restart), ui_(ui) {}
+InstallSession::InstallSession(const StringTable& strings, RegistryStore& registry,
+                               SystemRestart& restart, RunPlaces places, InstallerUi* ui)
+    : places(std::move(places)), strings_(strings), registry_(registry), restart_(restart),
+      ui_(ui) {}
 
 QString InstallSession::text(int row) const {
-    return strings_.text(languageBase, row);
+    return strings_.text(language.base, row);
 }
 
 void InstallSession::showNotice(NoticeBoxes boxes, const QString& silentText) {
     NoticeContent notice;
-    notice.title = captionTitle.isEmpty() ? text(kNoticeTitleRow) : captionTitle;
-    captionTitle.clear();
-    notice.text = captionLine;
-    notice.silentText = silentText.isEmpty() ? captionLine : silentText;
+    notice.title = message.title.isEmpty() ? text(kNoticeTitleRow) : message.title;
+    message.title.clear();
+    notice.text = message.line;
+    notice.silentText = silentText.isEmpty() ? message.line : silentText;
     notice.okText = text(kOkRow);
     notice.keepLogText = text(kKeepLogRow);
     notice.noRestartText = text(kNoRestartRow);
     notice.boxes = boxes;
 
-    if (uiMode == UiMode::Silent) {
+    if (mode.ui == UiMode::Silent) {
         try {
-            writeSilentErrorFile(tempFolder, notice.silentText);
+            writeSilentErrorFile(places.tempFolder, notice.silentText);
         } catch (const Error& error) {
             // The exit code still reports the failure; the caller only misses the text.
-            QTextStream(stderr) << error.className() << ": " << error.what() << Qt::endl;
+            qCWarning(setupEngine).noquote() << error.className() << ": " << error.what();
         }
         return;
     }
-    closeNotice(notice, windows().showNotice(notice));
+    if (!hasWindows()) {
+        // No display: the message is the run's answer to the user at the command line.
+        QTextStream(stderr) << notice.text << Qt::endl;
+        return;
+    }
+    closeNotice(notice, ui_->showNotice(notice));
 }
 
 void InstallSession::closeNotice(const NoticeContent& notice, const NoticeAnswer& answer) {
-    if (notice.boxes.keepLog && !answer.keepLogChecked && !installLogPath.isEmpty()) {
+    if (notice.boxes.keepLog && !answer.keepLogChecked && !files.installLog.isEmpty()) {
         // The failed install keeps its log read-only so that it survives; the user let it go.
-        QFile::setPermissions(installLogPath,
-                              QFile::permissions(installLogPath) | QFileDevice::WriteOwner);
+        QFile::setPermissions(files.installLog,
+                              QFile::permissions(files.installLog) | QFileDevice::WriteOwner);
     }
     if (notice.boxes.noRestart && !answer.noRestartChecked) {
         try {
             restart_.restartComputer();
         } catch (const RestartError& error) {
-            QTextStream(stderr) << error.className() << ": " << error.what() << Qt::endl;
+            qCWarning(setupEngine).noquote() << error.className() << ": " << error.what();
             exitCode = ExitCode::RestartRequired;
         }
     }
 }
 
-void InstallSession::tell(const QString& message, const QString& silentText, NoticeBoxes boxes) {
-    captionLine = message;
+void InstallSession::tell(const QString& line, const QString& silentText, NoticeBoxes boxes) {
+    message.line = line;
     showNotice(boxes, silentText);
 }
 
 bool InstallSession::ask(const Question& question) {
-    if (uiMode == UiMode::Silent)
-        return question.silentAnswer;
-    return windows().ask(question);
+    return hasWindows() ? ui_->ask(question) : question.silentAnswer;
 }
 
 Question InstallSession::createDirQuestion() const {
@@ -89,23 +93,18 @@ Question InstallSession::createDirQuestion() const {
 }
 
 void InstallSession::showHelp() {
-    if (uiMode == UiMode::Silent) {
+    if (!hasWindows()) {
+        // Without windows the help is the run's answer at the command line.
         QTextStream out(stdout);
         for (const QString& line : helpLines())
             out << line << '\n';
         out.flush();
         return;
     }
-    windows().showHelp(helpTitle(), helpLines());
+    ui_->showHelp(helpTitle(), helpLines());
 }
 
 void InstallSession::openDocument(const QString& path) {
-    if (uiMode != UiMode::Silent)
-        windows().openDocument(path);
-}
-
-InstallerUi& InstallSession::windows() {
-    if (ui_ == nullptr)
-        throw std::logic_error("setup: a window was needed in a run without windows");
-    return *ui_;
+    if (hasWindows())
+        ui_->openDocument(path);
 }

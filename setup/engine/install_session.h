@@ -12,63 +12,100 @@
 #include <QString>
 #include <QStringList>
 
+class RegistryStore;
 class SystemRestart;
 
+// How a run was started: how much it shows, and its switches.
+struct RunMode {
+    UiMode ui = UiMode::Normal;
+    Switches switches;
+};
+
+// The places a run works with, found when the program starts.
+struct RunPlaces {
+    // Holds the setup description and the files to install; the current folder once entered.
+    QString sourceFolder;
+    // For helper files and the silent error file.
+    QString tempFolder;
+    // The running setup program, whose payload may carry the setup description.
+    QString programFile;
+};
+
+// The language of the string table's texts.
+struct RunLanguage {
+    int base = 100; // 100 English ... 1200 Russian
+    SystemLanguage system;
+};
+
+// The product as titles show it: name + display version.
+struct ProductTitle {
+    QString name;
+    QString displayVersion; // " " + VERSION, or empty
+
+    QString text() const { return name + displayVersion; }
+};
+
+// The next message, and a title for it that is used once.
+struct PendingMessage {
+    QString line;
+    QString title;
+};
+
+// Files the run keeps track of until it ends.
+struct RunFiles {
+    QString installLog;
+    bool showLogAtEnd = false; // the run marked the log to be opened (besides "/SHOWLOG")
+    // Helper files this run put into the temp folder; the end of the run deletes them.
+    QStringList temporary;
+};
+
 // The state of one setup run, shared by every step, and the way steps talk to the user: notices
-// and questions go to the windows in normal and passive runs, and in silent runs to the silent
-// error file and to each question's silent answer.
+// and questions go to the windows when the run has them; a silent run writes its notices to the
+// silent error file, and a run without a display to standard error. Without windows, questions
+// take their silent answer.
 class InstallSession {
 public:
-    // ui may be null only for silent runs, which never show a window.
-    InstallSession(const StringTable& strings, SystemRestart& restart, InstallerUi* ui);
+    // ui is null when the run shows no windows: always in silent runs, and where no display can
+    // be opened.
+    InstallSession(const StringTable& strings, RegistryStore& registry, SystemRestart& restart,
+                   RunPlaces places, InstallerUi* ui);
 
-    // Texts of the string table come in this language (100 English ... 1200 Russian).
-    int languageBase = 100;
-    SystemLanguage systemLanguage;
-    UiMode uiMode = UiMode::Normal;
-    Switches switches;
-    // The folder that holds the setup description and the files to install; the current folder.
-    QString sourceFolder;
-    QString tempFolder;
-    // Title = name + display version; the display version is " " + VERSION, or empty.
-    QString productName;
-    QString displayVersion;
-    // The next message, and a title for it that is used once.
-    QString captionLine;
-    QString captionTitle;
+    RunMode mode;
+    RunPlaces places;
+    RunLanguage language;
+    ProductTitle product;
+    PendingMessage message;
+    RunFiles files;
     ExitCode exitCode = ExitCode::Success;
-    // The install log, and whether to open it when the run ends (besides "/SHOWLOG").
-    QString installLogPath;
-    bool showLogAtEnd = false;
-    // Helper files this run put into the temp folder; the end of the run deletes them.
-    QStringList temporaryFiles;
     // The parsed setup description (description_step.h).
     SetupDescription description;
 
     QString text(int row) const;
-    QString productTitle() const { return productName + displayVersion; }
+    RegistryStore& registry() const { return registry_; }
+    // Silent runs never show a window, even where there is a display.
+    bool hasWindows() const { return ui_ != nullptr && mode.ui != UiMode::Silent; }
 
-    // Shows captionLine in the notice window (the title: captionTitle once, else row 22). In a
+    // Shows message.line in the notice window (the title: message.title once, else row 22). In a
     // silent run writes silentText (when given, else the message) to the silent error file.
     // Closing the window with "Don't remove Installation LOG file" shown and unchecked makes the
     // install log writable again; with the restart box shown and unchecked restarts the computer.
     void showNotice(NoticeBoxes boxes = {}, const QString& silentText = {});
-    // Sets captionLine and shows it.
-    void tell(const QString& message, const QString& silentText = {}, NoticeBoxes boxes = {});
-    // Yes (true) or No; a silent run takes the question's silent answer.
+    // Sets message.line and shows it.
+    void tell(const QString& line, const QString& silentText = {}, NoticeBoxes boxes = {});
+    // Yes (true) or No; a run without windows takes the question's silent answer.
     bool ask(const Question& question);
     // The question before creating a missing program folder; a silent run creates it.
     Question createDirQuestion() const;
-    // The help box; printed to standard output in a silent run.
+    // The help box; printed to standard output by a run without windows.
     void showHelp();
     // Opens the file for reading when the run has windows.
     void openDocument(const QString& path);
 
 private:
-    InstallerUi& windows();
     void closeNotice(const NoticeContent& notice, const NoticeAnswer& answer);
 
     const StringTable& strings_;
+    RegistryStore& registry_;
     SystemRestart& restart_;
     InstallerUi* ui_;
 };

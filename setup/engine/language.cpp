@@ -108,15 +108,6 @@ SystemLanguage systemLanguageFromLocale(const QString& localeName) {
     return {};
 }
 
-SystemLanguage systemLanguageFromEnvironment(const QProcessEnvironment& environment) {
-    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-        const QString value = environment.value(QLatin1String(variable));
-        if (!value.isEmpty())
-            return systemLanguageFromLocale(value);
-    }
-    return {};
-}
-
 int chooseLanguageBase(const QString& useLanguage, const QString& disableLanguage,
                        SystemLanguage system) {
     const QString fixed = useLanguage.trimmed();

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QProcessEnvironment>
 #include <QString>
 
 // The system language as the installer compares it: a primary language number and a
@@ -15,8 +14,6 @@ struct SystemLanguage {
 // From a POSIX locale name such as "de_DE.UTF-8" or "zh_TW.Big5@stroke". "C", "POSIX" and
 // languages the installer has no texts for give an unknown language.
 SystemLanguage systemLanguageFromLocale(const QString& localeName);
-// From the first non-empty of LC_ALL, LC_MESSAGES and LANG.
-SystemLanguage systemLanguageFromEnvironment(const QProcessEnvironment& environment);
 
 // The language base (100 English, 200 French, ... 1200 Russian) of the string table to use.
 // useLanguage is the description's USELANGUAGE value: one of ENGLISH, FRENCH, SPANISH, GERMAN,

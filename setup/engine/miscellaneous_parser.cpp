@@ -31,51 +31,6 @@ const QString kMissingTypeMessage =
     QStringLiteral("Ostrelset.dat ERROR: You are missing a <TYPE> setting in a MODIFYRIGHTS "
                    "statement.");
 
-struct FlagKey {
-    QLatin1String key;
-    bool Miscellaneous::*field;
-};
-
-const FlagKey kFlagKeys[] = {
-    {L("AUDIOPLAY:"), &Miscellaneous::audioPlay},
-    {L("AUDIOLOOP:"), &Miscellaneous::audioLoop},
-    {L("KEEPLOGFILE:"), &Miscellaneous::keepLogFile},
-    {L("SHOWSUCCESSFUL:"), &Miscellaneous::showSuccessful},
-    {L("FORCESHELLUPDATE:"), &Miscellaneous::forceShellUpdate},
-    {L("OVERRIDEOPERATION:"), &Miscellaneous::overrideOperation},
-    {L("NOVIRTUALSTOREPROCESS:"), &Miscellaneous::noVirtualStoreProcess},
-    {L("NOSYSTEMRESTORE:"), &Miscellaneous::noSystemRestore},
-    {L("INSTALLIU:"), &Miscellaneous::installIu},
-    {L("INSTALLINTERMEDIARY:"), &Miscellaneous::installIntermediary},
-    {L("ACLNOAUTORESTORE:"), &Miscellaneous::aclNoAutoRestore},
-};
-
-struct NumberKey {
-    QLatin1String key;
-    int Miscellaneous::*field;
-};
-
-const NumberKey kNumberKeys[] = {
-    {L("REGISTRATIONMODE:"), &Miscellaneous::registrationMode},
-    {L("ALWAYSREGISTER:"), &Miscellaneous::alwaysRegister},
-    {L("AUTOKEEPEXTRAFILES:"), &Miscellaneous::autoKeepExtraFiles},
-    {L("REBOOT:"), &Miscellaneous::reboot},
-    {L("UNINSTALLSHELLREFRESH:"), &Miscellaneous::uninstallShellRefresh},
-};
-
-struct TextKey {
-    QLatin1String key;
-    QString Miscellaneous::*field;
-};
-
-const TextKey kTextKeys[] = {
-    {L("OPENURLUNINSTALL:"), &Miscellaneous::openUrlUninstall},
-    {L("SETINSTALLEDPATCH:"), &Miscellaneous::setInstalledPatch},
-    {L("SETINSTALLEDPATCHIFEXIST:"), &Miscellaneous::setInstalledPatchIfExist},
-    {L("UNINSTDIAG:"), &Miscellaneous::uninstDiag},
-    {L("ARPICON:"), &Miscellaneous::arpIcon},
-};
-
 OptionalProgram optionalProgram(const QString& value) {
     bool unchecked = false;
     const QString path = withoutTrailingTag(value, L("<UNCHECKED>"), &unchecked);
@@ -109,41 +64,32 @@ RightsChange rightsChange(const QString& value) {
 TaskSchedulerItem taskItem(const DescriptionBlock& block) {
     TaskSchedulerItem task;
     task.kind = block.openingValue.toUpper();
+    const KeyTable keys{
+        {L("APPLIESTO:"),
+         [&](const QString& value) { task.appliesTo = value.trimmed().toUpper(); }},
+        {L("NADOWHERE:"), readTrimmed(task.nadoWhere)},
+    };
     for (const QString& line : block.lines) {
+        keys.readLine(line);
+        // The task's own settings, "Name: value", are handed on as they are.
         const qsizetype colon = line.indexOf(QLatin1Char(':'));
-        if (colon <= 0)
-            continue;
-        const QString name = line.left(colon).trimmed();
-        const QString value = line.mid(colon + 1).trimmed();
-        if (name.compare(QLatin1String("APPLIESTO"), Qt::CaseInsensitive) == 0)
-            task.appliesTo = value.toUpper();
-        else if (name.compare(QLatin1String("NADOWHERE"), Qt::CaseInsensitive) == 0)
-            task.nadoWhere = value;
-        else
-            task.settings.append({name, value});
+        if (colon > 0 && !hasKey(line, L("APPLIESTO:")) && !hasKey(line, L("NADOWHERE:")))
+            task.settings.append({line.left(colon).trimmed(), line.mid(colon + 1).trimmed()});
     }
     return task;
 }
 
-struct AclKey {
-    QLatin1String key;
-    QString AclItem::*field;
-};
-
-const AclKey kAclKeys[] = {
-    {L("ACLWHEN:"), &AclItem::when},     {L("ACLAPPLIESTO:"), &AclItem::appliesTo},
-    {L("ACLMODE:"), &AclItem::mode},     {L("ACLPERMISSION:"), &AclItem::permission},
-    {L("ACLOBJECT:"), &AclItem::object}, {L("ACLCUSTOMLINE:"), &AclItem::customLine},
-};
-
 AclItem aclItem(const DescriptionBlock& block) {
     AclItem item;
-    for (const QString& line : block.lines) {
-        for (const AclKey& key : kAclKeys) {
-            if (hasKey(line, key.key))
-                item.*key.field = keyValue(line, key.key).trimmed();
-        }
-    }
+    const KeyTable keys{
+        {L("ACLWHEN:"), readTrimmed(item.when)},
+        {L("ACLAPPLIESTO:"), readTrimmed(item.appliesTo)},
+        {L("ACLMODE:"), readTrimmed(item.mode)},
+        {L("ACLPERMISSION:"), readTrimmed(item.permission)},
+        {L("ACLOBJECT:"), readTrimmed(item.object)},
+        {L("ACLCUSTOMLINE:"), readTrimmed(item.customLine)},
+    };
+    keys.readLines(block.lines);
     return item;
 }
 
@@ -159,39 +105,49 @@ void parseMiscellaneous(const QStringList& lines, SetupDescription& description)
     if (!acls.blocks.isEmpty() && !description.program.hasUninstallSupport())
         invalidDescription(kAclNeedsUninstallMessage);
 
-    for (const QString& line : acls.outside) {
-        for (const FlagKey& flag : kFlagKeys) {
-            if (hasKey(line, flag.key))
-                misc.*flag.field = flagValue(keyValue(line, flag.key));
-        }
-        for (const NumberKey& number : kNumberKeys) {
-            if (hasKey(line, number.key))
-                misc.*number.field = leadingNumber(keyValue(line, number.key));
-        }
-        for (const TextKey& text : kTextKeys) {
-            if (hasKey(line, text.key))
-                misc.*text.field = keyValue(line, text.key).trimmed();
-        }
-        if (hasKey(line, L("OPENPROGRAM:")))
-            misc.openProgram = optionalProgram(keyValue(line, L("OPENPROGRAM:")));
-        if (hasKey(line, L("OPENREADME:")))
-            misc.openReadme = optionalProgram(keyValue(line, L("OPENREADME:")));
-        if (hasKey(line, L("OPENURLINSTALL:"))) {
-            const TaggedValue url =
-                splitTags(keyValue(line, L("OPENURLINSTALL:")), {L("<RANDOM>")});
-            misc.openUrlInstall = url.head;
-            misc.openUrlRandom =
-                url.has(L("<RANDOM>")) ? leadingNumber(url.value(L("<RANDOM>"))) : 0;
-        }
-        if (hasKey(line, L("FILETYPEASSOCIATE:"))) {
-            const FileTypeAssociation association =
-                fileTypeAssociation(keyValue(line, L("FILETYPEASSOCIATE:")));
-            if (!association.extension.isEmpty() && !association.program.isEmpty())
-                misc.fileTypes.append(association);
-        }
-        if (hasKey(line, L("MODIFYRIGHTS:")))
-            misc.rightsChanges.append(rightsChange(keyValue(line, L("MODIFYRIGHTS:"))));
-    }
+    const KeyTable keys{
+        {L("AUDIOPLAY:"), readFlag(misc.audioPlay)},
+        {L("AUDIOLOOP:"), readFlag(misc.audioLoop)},
+        {L("OPENPROGRAM:"),
+         [&](const QString& value) { misc.openProgram = optionalProgram(value); }},
+        {L("OPENREADME:"), [&](const QString& value) { misc.openReadme = optionalProgram(value); }},
+        {L("OPENURLINSTALL:"),
+         [&](const QString& value) {
+             const TaggedValue url = splitTags(value, {L("<RANDOM>")});
+             misc.openUrlInstall = url.head;
+             misc.openUrlRandom =
+                 url.has(L("<RANDOM>")) ? leadingNumber(url.value(L("<RANDOM>"))) : 0;
+         }},
+        {L("OPENURLUNINSTALL:"), readTrimmed(misc.openUrlUninstall)},
+        // Written without its colon, the key also takes the value of SETINSTALLEDPATCHIFEXIST.
+        {L("SETINSTALLEDPATCH"), readTrimmed(misc.setInstalledPatch)},
+        {L("SETINSTALLEDPATCHIFEXIST:"), readTrimmed(misc.setInstalledPatchIfExist)},
+        {L("KEEPLOGFILE:"), readFlag(misc.keepLogFile)},
+        {L("SHOWSUCCESSFUL:"), readFlag(misc.showSuccessful)},
+        {L("REGISTRATIONMODE:"), readNumber(misc.registrationMode)},
+        {L("ALWAYSREGISTER:"), readNumber(misc.alwaysRegister)},
+        {L("AUTOKEEPEXTRAFILES:"), readNumber(misc.autoKeepExtraFiles)},
+        {L("UNINSTDIAG:"), readTrimmed(misc.uninstDiag)},
+        {L("REBOOT:"), readNumber(misc.reboot)},
+        {L("FORCESHELLUPDATE:"), readFlag(misc.forceShellUpdate)},
+        {L("OVERRIDEOPERATION:"), readFlag(misc.overrideOperation)},
+        {L("ARPICON:"), readTrimmed(misc.arpIcon)},
+        {L("UNINSTALLSHELLREFRESH:"), readNumber(misc.uninstallShellRefresh)},
+        {L("NOVIRTUALSTOREPROCESS:"), readFlag(misc.noVirtualStoreProcess)},
+        {L("NOSYSTEMRESTORE:"), readFlag(misc.noSystemRestore)},
+        {L("INSTALLIU:"), readFlag(misc.installIu)},
+        {L("INSTALLINTERMEDIARY:"), readFlag(misc.installIntermediary)},
+        {L("ACLNOAUTORESTORE:"), readFlag(misc.aclNoAutoRestore)},
+        {L("FILETYPEASSOCIATE:"),
+         [&](const QString& value) {
+             const FileTypeAssociation association = fileTypeAssociation(value);
+             if (!association.extension.isEmpty() && !association.program.isEmpty())
+                 misc.fileTypes.append(association);
+         }},
+        {L("MODIFYRIGHTS:"),
+         [&](const QString& value) { misc.rightsChanges.append(rightsChange(value)); }},
+    };
+    keys.readLines(acls.outside);
     for (const DescriptionBlock& block : tasks.blocks)
         misc.tasks.append(taskItem(block));
     for (const DescriptionBlock& block : acls.blocks)

@@ -21,31 +21,20 @@ const QString kMissingCloseMessage =
                    "the <PREREQUISITES> section.");
 const QString kVideoResMessage =
     QStringLiteral("VIDEORES: setting must be in format like 800x600, etc.");
-const QLatin1String kObsoleteKeys[] = {L("DOTNETVERSION:"), L("IEVERSION:"), L("FLASHOCXVERSION:")};
 
-struct AmountKey {
-    QLatin1String key;
-    QLatin1String units;
-    QString message;
-    std::optional<HardwareAmount> Prerequisites::*field;
-};
+const QString kCpuUnitsMessage =
+    QStringLiteral("CPU: setting must specify M or G (for megahertz or gigahertz) after number");
 
-const QString kSizeUnitsText =
-    QStringLiteral(" setting must specify B,K,M, or G (for bytes, kilobytes, megabytes, "
-                   "gigabytes) after number");
+QString sizeUnitsMessage(QLatin1String key) {
+    return key + QStringLiteral(" setting must specify B,K,M, or G (for bytes, kilobytes, "
+                                "megabytes, gigabytes) after number");
+}
 
-const AmountKey kAmountKeys[] = {
-    {L("HD:"), L("BKMG"), QStringLiteral("HD:") + kSizeUnitsText, &Prerequisites::diskSpace},
-    {L("RAM:"), L("BKMG"), QStringLiteral("RAM:") + kSizeUnitsText, &Prerequisites::memory},
-    {L("CPU:"), L("MG"),
-     QStringLiteral("CPU: setting must specify M or G (for megahertz or gigahertz) after number"),
-     &Prerequisites::cpuSpeed},
-};
-
-HardwareAmount hardwareAmount(const QString& value, const AmountKey& key) {
+// A number followed by one of the units.
+HardwareAmount hardwareAmount(const QString& value, QLatin1String units, const QString& message) {
     const QString text = value.trimmed();
-    if (text.isEmpty() || !QString(key.units).contains(text.back().toUpper()))
-        invalidDescription(key.message);
+    if (text.isEmpty() || !QString(units).contains(text.back().toUpper()))
+        invalidDescription(message);
     return {text.chopped(1).trimmed(), text.back().toUpper()};
 }
 
@@ -73,72 +62,65 @@ void addOsCodes(QStringList& codes, const QString& text) {
     }
 }
 
-struct TextKey {
-    QLatin1String key;
-    QString CustomPrerequisite::*field;
+// The codes of an "IFCONDITION:" list: the text after the key on its own line, up to
+// "/IFCONDITION" when the list closes on the same line, and every line up to the one that holds
+// "/IFCONDITION" (or the end of the block).
+struct ConditionList {
+    bool open = false;
+
+    // True when the line belongs to the list; its codes are then added.
+    bool take(const QString& line, QStringList& codes) {
+        if (!open)
+            return false;
+        const qsizetype close = line.indexOf(L("/IFCONDITION"), 0, Qt::CaseInsensitive);
+        addOsCodes(codes, close < 0 ? line : line.left(close));
+        open = close < 0;
+        return true;
+    }
 };
 
-const TextKey kTextKeys[] = {
-    {L("REQUIRES:"), &CustomPrerequisite::requires_},
-    {L("IUNAME:"), &CustomPrerequisite::iuName},
-    {L("IUNAME64:"), &CustomPrerequisite::iuName64},
-    {L("IUFILE:"), &CustomPrerequisite::iuFile},
-    {L("WEBPAGE:"), &CustomPrerequisite::webPage},
-    {L("WEBPAGE64:"), &CustomPrerequisite::webPage64},
-    {L("RUNFILE:"), &CustomPrerequisite::runFile},
-    {L("RUNFILE64:"), &CustomPrerequisite::runFile64},
-};
-
-struct NumberKey {
-    QLatin1String key;
-    int CustomPrerequisite::*field;
-};
-
-const NumberKey kNumberKeys[] = {
-    {L("MODETOUSE:"), &CustomPrerequisite::modeToUse},
-    {L("SPECIALFLAG:"), &CustomPrerequisite::specialFlag},
-    {L("IULONGERWAIT:"), &CustomPrerequisite::iuLongerWait},
-    {L("REGISTRYVIEW:"), &CustomPrerequisite::registryView},
-    {L("SYSFOLDERMODE:"), &CustomPrerequisite::sysFolderMode},
-    {L("ACTIONTOTAKE:"), &CustomPrerequisite::actionToTake},
-};
-
-// The keys of a block stand at the start of their lines: "RUNFILE:" and "IUFILE:" end in
-// "FILE:", and a file check must not be read out of them.
 CustomPrerequisite customPrerequisite(const DescriptionBlock& block) {
     CustomPrerequisite prerequisite;
     prerequisite.title = block.openingValue;
-    bool inCondition = false;
+    ConditionList conditions;
+    const KeyTable keys{
+        {L("IFCONDITION:"),
+         [&](const QString& value) {
+             conditions.open = true;
+             conditions.take(value, prerequisite.osConditions);
+         }},
+        {L("REQUIRES:"), readTrimmed(prerequisite.requires_)},
+        {L("FILE:"), appendTrimmed(prerequisite.files)},
+        {L("RUNCHECKEXE:"), appendTrimmed(prerequisite.runCheckPrograms)},
+        {L("REGISTRY:"),
+         [&](const QString& value) { prerequisite.registryChecks.append(registryCheck(value)); }},
+        {L("MODETOUSE:"), readNumber(prerequisite.modeToUse)},
+        {L("SPECIALFLAG:"), readNumber(prerequisite.specialFlag)},
+        {L("IULONGERWAIT:"), readNumber(prerequisite.iuLongerWait)},
+        {L("REGISTRYVIEW:"), readNumber(prerequisite.registryView)},
+        {L("SYSFOLDERMODE:"), readNumber(prerequisite.sysFolderMode)},
+        {L("ACTIONTOTAKE:"), readNumber(prerequisite.actionToTake)},
+        {L("IUNAME:"), readTrimmed(prerequisite.iuName)},
+        {L("IUNAME64:"), readTrimmed(prerequisite.iuName64)},
+        {L("IUFILE:"), readTrimmed(prerequisite.iuFile)},
+        {L("WEBPAGE:"), readTrimmed(prerequisite.webPage)},
+        {L("WEBPAGE64:"), readTrimmed(prerequisite.webPage64)},
+        {L("RUNFILE:"), readTrimmed(prerequisite.runFile)},
+        {L("RUNFILE64:"), readTrimmed(prerequisite.runFile64)},
+        {L("RUNFILENOW:"), readFlag(prerequisite.runFileNow)},
+    };
     for (const QString& line : block.lines) {
-        if (inCondition) {
-            if (hasKey(line, L("/IFCONDITION")))
-                inCondition = false;
-            else
-                addOsCodes(prerequisite.osConditions, line);
-            continue;
-        }
-        if (startsWithKey(line, L("IFCONDITION:"))) {
-            addOsCodes(prerequisite.osConditions, keyValue(line, L("IFCONDITION:")));
-            inCondition = true;
-        }
-        for (const TextKey& text : kTextKeys) {
-            if (startsWithKey(line, text.key))
-                prerequisite.*text.field = keyValue(line, text.key).trimmed();
-        }
-        for (const NumberKey& number : kNumberKeys) {
-            if (startsWithKey(line, number.key))
-                prerequisite.*number.field = leadingNumber(keyValue(line, number.key));
-        }
-        if (startsWithKey(line, L("FILE:")))
-            prerequisite.files.append(keyValue(line, L("FILE:")).trimmed());
-        if (startsWithKey(line, L("RUNCHECKEXE:")))
-            prerequisite.runCheckPrograms.append(keyValue(line, L("RUNCHECKEXE:")).trimmed());
-        if (startsWithKey(line, L("REGISTRY:")))
-            prerequisite.registryChecks.append(registryCheck(keyValue(line, L("REGISTRY:"))));
-        if (startsWithKey(line, L("RUNFILENOW:")))
-            prerequisite.runFileNow = flagValue(keyValue(line, L("RUNFILENOW:")));
+        if (!conditions.take(line, prerequisite.osConditions))
+            keys.readLine(line);
     }
     return prerequisite;
+}
+
+QString obsoleteMessage(QLatin1String key) {
+    return QString(key).chopped(1) +
+           QStringLiteral(" is no longer supported in Ostrel Setup. Its functionality is "
+                          "implemented elsewhere. Please read the Version Changes section of "
+                          "Ostrel Setup Help for v6.0.");
 }
 
 } // namespace
@@ -147,54 +129,51 @@ void parsePrerequisites(const QStringList& lines, Prerequisites& prerequisites) 
     // Lines of a custom prerequisite belong to it, not to the section.
     const BlockSplit split = splitBlocks(lines, L("CUSTOMPREREQUISITE:"), L("/CUSTOMPREREQUISITE"),
                                          kMissingCloseMessage);
-    for (const QString& line : split.outside) {
-        for (const QLatin1String obsolete : kObsoleteKeys) {
-            if (hasKey(line, obsolete))
-                invalidDescription(
-                    QString(obsolete).chopped(1) +
-                    QStringLiteral(" is no longer supported in Ostrel Setup. Its functionality is "
-                                   "implemented elsewhere. Please read the Version Changes "
-                                   "section of Ostrel Setup Help for v6.0."));
-        }
-        if (hasKey(line, L("BYPASSADMINCHECK:")))
-            prerequisites.bypassAdminCheck = flagValue(keyValue(line, L("BYPASSADMINCHECK:")));
-        if (hasKey(line, L("ALLOWNONADMIN:")))
-            prerequisites.allowNonAdmin = leadingNumber(keyValue(line, L("ALLOWNONADMIN:")));
-        if (hasKey(line, L("ADMINBYNONADMIN:")))
-            prerequisites.adminByNonAdmin = leadingNumber(keyValue(line, L("ADMINBYNONADMIN:")));
-        if (hasKey(line, L("ADMINBYNONADMINBACKUP:"))) {
-            const int backup = leadingNumber(keyValue(line, L("ADMINBYNONADMINBACKUP:")));
-            if (backup != 0 && backup != 2 && backup != 3)
-                invalidDescription(kAdminBackupMessage);
-            prerequisites.adminByNonAdminBackup = backup;
-        }
-        if (hasKey(line, L("TREATADMINASNONADMIN:")))
-            prerequisites.treatAdminAsNonAdmin =
-                flagValue(keyValue(line, L("TREATADMINASNONADMIN:")));
-        if (hasKey(line, L("REQUIRESELEVATEDADMIN:")))
-            prerequisites.requiresElevatedAdmin =
-                flagValue(keyValue(line, L("REQUIRESELEVATEDADMIN:")));
-        if (hasKey(line, L("NOINSTALLOS:"))) {
-            for (const QString& code : keyValue(line, L("NOINSTALLOS:"))
-                                           .toUpper()
-                                           .split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-                if (!code.trimmed().isEmpty())
-                    prerequisites.noInstallOs.append(code.trimmed());
-            }
-        }
-        for (const AmountKey& amount : kAmountKeys) {
-            if (hasKey(line, amount.key))
-                prerequisites.*amount.field = hardwareAmount(keyValue(line, amount.key), amount);
-        }
-        if (hasKey(line, L("CPUCOUNT:")))
-            prerequisites.cpuCount = leadingNumber(keyValue(line, L("CPUCOUNT:")));
-        if (hasKey(line, L("VIDEORES:")))
-            prerequisites.videoResolution = videoResolution(keyValue(line, L("VIDEORES:")));
-        if (hasKey(line, L("VIDEOBIT:")))
-            prerequisites.videoBits = leadingNumber(keyValue(line, L("VIDEOBIT:")));
-        if (hasKey(line, L("NOLIMITOS:")))
-            prerequisites.noLimitOs = flagValue(keyValue(line, L("NOLIMITOS:")));
-    }
+    const auto obsolete = [](QLatin1String key) {
+        return [key](const QString&) { invalidDescription(obsoleteMessage(key)); };
+    };
+    const KeyTable keys{
+        {L("DOTNETVERSION:"), obsolete(L("DOTNETVERSION:"))},
+        {L("IEVERSION:"), obsolete(L("IEVERSION:"))},
+        {L("FLASHOCXVERSION:"), obsolete(L("FLASHOCXVERSION:"))},
+        {L("BYPASSADMINCHECK:"), readFlag(prerequisites.bypassAdminCheck)},
+        {L("ALLOWNONADMIN:"), readNumber(prerequisites.allowNonAdmin)},
+        {L("ADMINBYNONADMIN:"), readNumber(prerequisites.adminByNonAdmin)},
+        {L("ADMINBYNONADMINBACKUP:"),
+         [&](const QString& value) {
+             const int backup = leadingNumber(value);
+             if (backup != 0 && backup != 2 && backup != 3)
+                 invalidDescription(kAdminBackupMessage);
+             prerequisites.adminByNonAdminBackup = backup;
+         }},
+        {L("TREATADMINASNONADMIN:"), readFlag(prerequisites.treatAdminAsNonAdmin)},
+        {L("REQUIRESELEVATEDADMIN:"), readFlag(prerequisites.requiresElevatedAdmin)},
+        {L("NOINSTALLOS:"),
+         [&](const QString& value) {
+             for (const QString& code : value.toUpper().split(QLatin1Char(','))) {
+                 if (!code.trimmed().isEmpty())
+                     prerequisites.noInstallOs.append(code.trimmed());
+             }
+         }},
+        {L("HD:"),
+         [&](const QString& value) {
+             prerequisites.diskSpace = hardwareAmount(value, L("BKMG"), sizeUnitsMessage(L("HD:")));
+         }},
+        {L("RAM:"),
+         [&](const QString& value) {
+             prerequisites.memory = hardwareAmount(value, L("BKMG"), sizeUnitsMessage(L("RAM:")));
+         }},
+        {L("CPU:"),
+         [&](const QString& value) {
+             prerequisites.cpuSpeed = hardwareAmount(value, L("MG"), kCpuUnitsMessage);
+         }},
+        {L("CPUCOUNT:"), readNumber(prerequisites.cpuCount)},
+        {L("VIDEORES:"),
+         [&](const QString& value) { prerequisites.videoResolution = videoResolution(value); }},
+        {L("VIDEOBIT:"), readNumber(prerequisites.videoBits)},
+        {L("NOLIMITOS:"), readFlag(prerequisites.noLimitOs)},
+    };
+    keys.readLines(split.outside);
     for (const DescriptionBlock& block : split.blocks)
         prerequisites.custom.append(customPrerequisite(block));
 }

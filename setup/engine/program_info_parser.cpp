@@ -47,56 +47,45 @@ QString unlessPlaceholder(const QString& value, const QStringList& placeholders)
 void parseProgramInfo(const QStringList& lines, SetupDescription& description) {
     ProgramInfo& info = description.program;
     bool nameGiven = false;
-    for (const QString& line : lines) {
-        if (startsWithKey(line, L("NAME:"))) {
-            info.name = keyValue(line, L("NAME:"));
-            nameGiven = true;
-        }
-        if (startsWithKey(line, L("VERSION:")))
-            info.version = keyValue(line, L("VERSION:"));
-        if (hasKey(line, L("INITIALFOLDER:")))
-            info.initialFolder = withoutLeadingBackslash(keyValue(line, L("INITIALFOLDER:")));
-        if (hasKey(line, L("INITIALBASEPATH:")))
-            info.initialBasePath = keyValue(line, L("INITIALBASEPATH:")).trimmed();
-        if (hasKey(line, L("UNINSTALLSUPPORT:")))
-            info.uninstallSupport = leadingNumber(keyValue(line, L("UNINSTALLSUPPORT:")));
-        if (hasKey(line, L("TYPE:")))
-            info.type = installType(keyValue(line, L("TYPE:")), info.type);
-        if (hasKey(line, L("PATCHINFO:")))
-            info.patchInfo = keyValue(line, L("PATCHINFO:"));
-        if (hasKey(line, L("PATCHTHIS:")))
-            info.patchThis.append(keyValue(line, L("PATCHTHIS:")).trimmed());
-        if (hasKey(line, L("PATCHNOUNINSTALLLINK:")))
-            info.patchNoUninstallLink = flagValue(keyValue(line, L("PATCHNOUNINSTALLLINK:")));
-        if (hasKey(line, L("NOINSTALL:"))) {
-            const QStringList codes = keyValue(line, L("NOINSTALL:"))
-                                          .toUpper()
-                                          .split(QLatin1Char(','), Qt::SkipEmptyParts);
-            for (const QString& code : codes) {
-                if (!code.trimmed().isEmpty())
-                    description.prerequisites.noInstallOs.append(code.trimmed());
-            }
-        }
-        if (hasKey(line, L("UPGRADETHIS:"))) {
-            const TaggedValue value = splitTags(keyValue(line, L("UPGRADETHIS:")), {L("<RUN>")});
-            QString program = value.value(L("<RUN>"));
-            if (program.startsWith(QLatin1Char('\\')))
-                program.remove(0, 1);
-            info.upgradeThis.append({value.head, program});
-        }
-        if (hasKey(line, L("UPGRADELEAVEOLD:")))
-            info.upgradeLeaveOld = flagValue(keyValue(line, L("UPGRADELEAVEOLD:")));
-        if (hasKey(line, L("UPGRADELEAVEOLDREGISTRY:")))
-            info.upgradeLeaveOldRegistry = flagValue(keyValue(line, L("UPGRADELEAVEOLDREGISTRY:")));
-        if (hasKey(line, L("UPGRADEFOLDERMODE:")))
-            info.upgradeFolderMode = leadingNumber(keyValue(line, L("UPGRADEFOLDERMODE:")));
-        if (hasKey(line, L("INSTALLAS64BIT:")))
-            info.installAs64Bit = flagValue(keyValue(line, L("INSTALLAS64BIT:")));
-        if (hasKey(line, L("PROCESSREGISTRYAS64BIT:")))
-            info.processRegistryAs64Bit = flagValue(keyValue(line, L("PROCESSREGISTRYAS64BIT:")));
-        if (hasKey(line, L("PATCH5XFORMATFLAG:")))
-            info.patch5xFormat = flagValue(keyValue(line, L("PATCH5XFORMATFLAG:")));
-    }
+    const KeyTable keys{
+        {L("NAME:"),
+         [&](const QString& value) {
+             info.name = value;
+             nameGiven = true;
+         },
+         KeyPlace::LineStart},
+        {L("VERSION:"), readText(info.version), KeyPlace::LineStart},
+        {L("INITIALFOLDER:"),
+         [&](const QString& value) { info.initialFolder = withoutLeadingBackslash(value); }},
+        {L("INITIALBASEPATH:"), readTrimmed(info.initialBasePath)},
+        {L("UNINSTALLSUPPORT:"), readNumber(info.uninstallSupport)},
+        {L("TYPE:"), [&](const QString& value) { info.type = installType(value, info.type); }},
+        {L("PATCHINFO:"), readText(info.patchInfo)},
+        {L("PATCHTHIS:"), appendTrimmed(info.patchThis)},
+        {L("PATCHNOUNINSTALLLINK:"), readFlag(info.patchNoUninstallLink)},
+        {L("NOINSTALL:"),
+         [&](const QString& value) {
+             for (const QString& code : value.toUpper().split(QLatin1Char(','))) {
+                 if (!code.trimmed().isEmpty())
+                     description.prerequisites.noInstallOs.append(code.trimmed());
+             }
+         }},
+        {L("UPGRADETHIS:"),
+         [&](const QString& value) {
+             const TaggedValue tagged = splitTags(value, {L("<RUN>")});
+             QString program = tagged.value(L("<RUN>"));
+             if (program.startsWith(QLatin1Char('\\')))
+                 program.remove(0, 1);
+             info.upgradeThis.append({tagged.head, program});
+         }},
+        {L("UPGRADELEAVEOLD:"), readFlag(info.upgradeLeaveOld)},
+        {L("UPGRADELEAVEOLDREGISTRY:"), readFlag(info.upgradeLeaveOldRegistry)},
+        {L("UPGRADEFOLDERMODE:"), readNumber(info.upgradeFolderMode)},
+        {L("INSTALLAS64BIT:"), readFlag(info.installAs64Bit)},
+        {L("PROCESSREGISTRYAS64BIT:"), readFlag(info.processRegistryAs64Bit)},
+        {L("PATCH5XFORMATFLAG:"), readFlag(info.patch5xFormat)},
+    };
+    keys.readLines(lines);
     if (!nameGiven || info.name.trimmed().isEmpty())
         invalidDescription(kMissingNameMessage);
     if (info.patch5xFormat && info.type == InstallType::Patch) {
@@ -110,24 +99,27 @@ void parseProgramInfo(const QStringList& lines, SetupDescription& description) {
 }
 
 void parsePublisherInfo(const QStringList& lines, PublisherInfo& publisher) {
-    for (const QString& line : lines) {
-        if (hasKey(line, L("PUBLISHER:")))
-            publisher.publisher =
-                unlessPlaceholder(keyValue(line, L("PUBLISHER:")), kPlaceholderPublishers);
-        if (hasKey(line, L("PUBLISHERURL:")))
-            publisher.publisherUrl =
-                unlessPlaceholder(keyValue(line, L("PUBLISHERURL:")).trimmed(), kPlaceholderUrls);
-        if (hasKey(line, L("SUPPORTURL:")))
-            publisher.supportUrl =
-                unlessPlaceholder(keyValue(line, L("SUPPORTURL:")).trimmed(), kPlaceholderUrls);
-    }
+    const KeyTable keys{
+        {L("PUBLISHER:"),
+         [&](const QString& value) {
+             publisher.publisher = unlessPlaceholder(value, kPlaceholderPublishers);
+         }},
+        {L("PUBLISHERURL:"),
+         [&](const QString& value) {
+             publisher.publisherUrl = unlessPlaceholder(value.trimmed(), kPlaceholderUrls);
+         }},
+        {L("SUPPORTURL:"),
+         [&](const QString& value) {
+             publisher.supportUrl = unlessPlaceholder(value.trimmed(), kPlaceholderUrls);
+         }},
+    };
+    keys.readLines(lines);
 }
 
 void parseDistribution(const QStringList& lines, PublisherInfo& publisher) {
-    for (const QString& line : lines) {
-        if (hasKey(line, L("COMPANYNAME:")))
-            publisher.companyName = keyValue(line, L("COMPANYNAME:"));
-        if (hasKey(line, L("COMMENTS:")))
-            publisher.comments = keyValue(line, L("COMMENTS:"));
-    }
+    const KeyTable keys{
+        {L("COMPANYNAME:"), readText(publisher.companyName)},
+        {L("COMMENTS:"), readText(publisher.comments)},
+    };
+    keys.readLines(lines);
 }

@@ -13,18 +13,6 @@ QLatin1String L(const char* text) {
 const QList<QLatin1String> kStatementTags{L("<VALUE>"), L("<TO>"),    L("<TYPE>"),
                                           L("<IF>"),    L("<USING>"), L("<LINENUM>")};
 
-struct KindKey {
-    QLatin1String key;
-    RegistryStatement::Kind kind;
-};
-
-const KindKey kKinds[] = {
-    {L("CREATEKEY:"), RegistryStatement::Kind::CreateKey},
-    {L("DELETEKEY:"), RegistryStatement::Kind::DeleteKey},
-    {L("DELETEVALUE:"), RegistryStatement::Kind::DeleteValue},
-    {L("SETKEYVALUE:"), RegistryStatement::Kind::SetKeyValue},
-};
-
 RegistryStatement::Condition condition(const QString& value) {
     const QString text = value.toUpper();
     if (text.contains(QLatin1String("<NOTEXIST>")))
@@ -34,28 +22,39 @@ RegistryStatement::Condition condition(const QString& value) {
     return RegistryStatement::Condition::Always;
 }
 
+// "key path <VALUE> name <TO> data <TYPE> type <IF> condition <USING> file <LINENUM> n"
+RegistryStatement statement(RegistryStatement::Kind kind, const QString& value) {
+    const TaggedValue tagged = splitTags(value, kStatementTags);
+    RegistryStatement statement;
+    statement.kind = kind;
+    statement.keyPath = tagged.head;
+    statement.valueName = tagged.value(L("<VALUE>"));
+    statement.data = tagged.value(L("<TO>"));
+    statement.dword = tagged.value(L("<TYPE>")).toUpper() == QLatin1String("DWORD");
+    statement.condition = condition(tagged.value(L("<IF>")));
+    statement.usingFile = tagged.value(L("<USING>"));
+    statement.lineNumber = leadingNumber(tagged.value(L("<LINENUM>")));
+    statement.incomplete = kind == RegistryStatement::Kind::SetKeyValue &&
+                           (!tagged.has(L("<VALUE>")) || !tagged.has(L("<TO>")));
+    return statement;
+}
+
 } // namespace
 
 QList<RegistryStatement> parseRegistryStatements(const QStringList& lines) {
+    using Kind = RegistryStatement::Kind;
     QList<RegistryStatement> statements;
-    for (const QString& line : lines) {
-        for (const KindKey& kind : kKinds) {
-            if (!hasKey(line, kind.key))
-                continue;
-            const TaggedValue tagged = splitTags(keyValue(line, kind.key), kStatementTags);
-            RegistryStatement statement;
-            statement.kind = kind.kind;
-            statement.keyPath = tagged.head;
-            statement.valueName = tagged.value(L("<VALUE>"));
-            statement.data = tagged.value(L("<TO>"));
-            statement.dword = tagged.value(L("<TYPE>")).toUpper() == QLatin1String("DWORD");
-            statement.condition = condition(tagged.value(L("<IF>")));
-            statement.usingFile = tagged.value(L("<USING>"));
-            statement.lineNumber = leadingNumber(tagged.value(L("<LINENUM>")));
-            statement.incomplete = kind.kind == RegistryStatement::Kind::SetKeyValue &&
-                                   (!tagged.has(L("<VALUE>")) || !tagged.has(L("<TO>")));
-            statements.append(statement);
-        }
-    }
+    const auto add = [&statements](Kind kind) {
+        return [&statements, kind](const QString& value) {
+            statements.append(statement(kind, value));
+        };
+    };
+    const KeyTable keys{
+        {L("CREATEKEY:"), add(Kind::CreateKey)},
+        {L("DELETEKEY:"), add(Kind::DeleteKey)},
+        {L("DELETEVALUE:"), add(Kind::DeleteValue)},
+        {L("SETKEYVALUE:"), add(Kind::SetKeyValue)},
+    };
+    keys.readLines(lines);
     return statements;
 }

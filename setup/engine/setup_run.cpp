@@ -1,12 +1,22 @@
 #include "setup/engine/setup_run.h"
 
+#include "setup/engine/diagnostics.h"
 #include "setup/engine/end_of_run.h"
 #include "setup/engine/install_session.h"
 #include "setup/engine/installer_stop.h"
 
-#include <QTextStream>
-
 namespace {
+
+// Telling must not keep the run from its end: a failing notice is only logged.
+void tellSafely(InstallSession& session, const QString& message, const QString& silentMessage) {
+    try {
+        session.tell(message, silentMessage);
+    } catch (const std::exception& error) {
+        qCWarning(setupEngine).noquote() << "the message could not be told:" << error.what();
+    }
+}
+
+} // namespace
 
 QString startupFailure(const QString& what) {
     return QStringLiteral("ERROR: An unknown serious error occurred which prevents Setup from "
@@ -14,17 +24,6 @@ QString startupFailure(const QString& what) {
                           "Error #: ") +
            what + QLatin1Char('.');
 }
-
-// Telling must not keep the run from its end: a failing notice is reported on stderr.
-void tellSafely(InstallSession& session, const QString& message, const QString& silentMessage) {
-    try {
-        session.tell(message, silentMessage);
-    } catch (const std::exception& error) {
-        QTextStream(stderr) << "setup: " << error.what() << Qt::endl;
-    }
-}
-
-} // namespace
 
 ExitCode runSetup(InstallSession& session, const std::vector<SetupStep>& steps) {
     try {

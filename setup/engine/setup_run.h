@@ -12,10 +12,15 @@
 
 #include "setup/engine/exit_code.h"
 
+#include <QString>
+
 #include <functional>
 #include <vector>
 
 class InstallSession;
+
+// The message of a run that cannot start (ExitCode::StartupFailed); what: the error.
+QString startupFailure(const QString& what);
 
 using SetupStep = std::function<void(InstallSession&)>;
 

@@ -6,8 +6,7 @@
 // temp folder, for the caller to read after the exit code.
 QString silentErrorFilePath(const QString& tempFolder);
 
-// Replaces the file's content with the message as a single line (line breaks become blanks).
-// The temp folder may be shared with other users, so nothing planted under the name is followed:
-// the line goes into a new file created exclusively in the same folder, which is then renamed
-// over the name (a link found there is replaced, never written through). Throws InOutError.
+// Replaces the file's content with the message as a single line (line breaks become blanks). The
+// temp folder may be shared with other users: the file is replaced atomically, so a link planted
+// under the name is replaced, never written through. Throws InOutError.
 void writeSilentErrorFile(const QString& tempFolder, const QString& message);

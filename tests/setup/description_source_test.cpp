@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace {
 
 // ---- the preference rules ----
@@ -19,36 +21,47 @@ namespace {
 struct SourceCase {
     const char* name;
     DescriptionSourceFacts facts;
+    bool builderKey;
     DescriptionSource expected;
+    bool keyRead; // whether the choice had to read the builder key
 };
 
-DescriptionSourceFacts facts(bool file, bool embedded, bool key, bool flag, bool patchStub) {
-    return {file, embedded, key, flag, patchStub};
+DescriptionSourceFacts facts(bool file, bool embedded, bool flag, bool patchStub) {
+    return {file, embedded, flag, patchStub};
 }
 
 class SourcePreference : public testing::TestWithParam<SourceCase> {};
 
-TEST_P(SourcePreference, ChoosesTheSource) {
-    EXPECT_EQ(chooseDescriptionSource(GetParam().facts), GetParam().expected);
+TEST_P(SourcePreference, ChoosesTheSourceReadingTheKeyOnlyWhenItMatters) {
+    int keyReads = 0;
+    const bool key = GetParam().builderKey;
+    EXPECT_EQ(chooseDescriptionSource(GetParam().facts,
+                                      [&] {
+                                          ++keyReads;
+                                          return key;
+                                      }),
+              GetParam().expected);
+    EXPECT_EQ(keyReads, GetParam().keyRead ? 1 : 0);
 }
 
 using S = DescriptionSource;
 INSTANTIATE_TEST_SUITE_P(
     Rules, SourcePreference,
     testing::Values(
-        // facts: file, embedded, builder key, flag file, /PS
-        SourceCase{"BothWithoutBuilderResourceWins", facts(1, 1, 0, 0, 0), S::Embedded},
-        SourceCase{"BothWithFlagFileResourceStillWins", facts(1, 1, 0, 1, 0), S::Embedded},
-        SourceCase{"BothWithBuilderKeyFileWins", facts(1, 1, 1, 0, 0), S::File},
-        SourceCase{"BothWithPatchStubFileWins", facts(1, 1, 0, 0, 1), S::File},
-        SourceCase{"OnlyFileNeedsKeyOrFlag", facts(1, 0, 0, 0, 0), S::None},
-        SourceCase{"OnlyFileWithFlag", facts(1, 0, 0, 1, 0), S::File},
-        SourceCase{"OnlyFileWithKey", facts(1, 0, 1, 0, 0), S::File},
-        SourceCase{"OnlyFileWithPatchStubAlone", facts(1, 0, 0, 0, 1), S::None},
-        SourceCase{"OnlyResource", facts(0, 1, 0, 0, 0), S::Embedded},
-        SourceCase{"OnlyResourceWithKey", facts(0, 1, 1, 1, 0), S::Embedded},
-        SourceCase{"OnlyResourceWithPatchStub", facts(0, 1, 0, 0, 1), S::None},
-        SourceCase{"Nothing", facts(0, 0, 1, 1, 0), S::None}),
+        // facts: file, embedded, flag file, /PS; then the builder key
+        SourceCase{"BothWithoutBuilderResourceWins", facts(1, 1, 0, 0), false, S::Embedded, true},
+        SourceCase{"BothWithFlagFileResourceStillWins", facts(1, 1, 1, 0), false, S::Embedded,
+                   true},
+        SourceCase{"BothWithBuilderKeyFileWins", facts(1, 1, 0, 0), true, S::File, true},
+        SourceCase{"BothWithPatchStubFileWins", facts(1, 1, 0, 1), false, S::File, false},
+        SourceCase{"OnlyFileNeedsKeyOrFlag", facts(1, 0, 0, 0), false, S::None, true},
+        SourceCase{"OnlyFileWithFlag", facts(1, 0, 1, 0), false, S::File, false},
+        SourceCase{"OnlyFileWithKey", facts(1, 0, 0, 0), true, S::File, true},
+        SourceCase{"OnlyFileWithPatchStubAlone", facts(1, 0, 0, 1), false, S::None, true},
+        SourceCase{"OnlyResource", facts(0, 1, 0, 0), false, S::Embedded, false},
+        SourceCase{"OnlyResourceWithKey", facts(0, 1, 1, 0), true, S::Embedded, false},
+        SourceCase{"OnlyResourceWithPatchStub", facts(0, 1, 0, 1), false, S::None, false},
+        SourceCase{"Nothing", facts(0, 0, 1, 0), true, S::None, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- loading from a sandbox: source folder, program file, registry ----
@@ -170,11 +183,78 @@ TEST_F(DescriptionLoad, DamagedPayloadIsUnreadable) {
     EXPECT_THROW(load(), DescriptionUnreadable);
 }
 
-TEST_F(DescriptionLoad, BrokenMachineHiveIsUnreadable) {
-    writeProgram(true);
+// The machine hive is the builder's to read: one that cannot be read is a machine without the
+// builder, whose runs read their own description.
+TEST_F(DescriptionLoad, BrokenMachineHiveCountsAsNoBuilderKey) {
     QDir(dir_.path()).mkpath(QStringLiteral("root"));
     write(dir_.filePath(QStringLiteral("root/machine.reg")), "not a registry file");
+    writeProgram(true);
+    EXPECT_EQ(loadedName(), QStringLiteral("NAME:FromPayload"));
+    writeSource(QStringLiteral("Ostrelset.dat"), kFileDescription);
+    EXPECT_EQ(loadedName(), QStringLiteral("NAME:FromPayload"));
+    writeProgram(false);
     EXPECT_THROW(load(), DescriptionUnreadable);
+}
+
+// ---- names that are not regular files ----
+
+struct NotAFileCase {
+    const char* name;
+    void (*make)(const QString& sourceFolder);
+};
+
+void PrintTo(const NotAFileCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+void makeFifo(const QString& path) {
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+}
+
+class DescriptionNotAFile : public DescriptionLoad,
+                            public testing::WithParamInterface<NotAFileCase> {};
+
+// A FIFO would keep the run waiting for a writer: it is no description, however it is named.
+TEST_P(DescriptionNotAFile, IsNotFound) {
+    GetParam().make(request_.sourceFolder);
+    EXPECT_EQ(findFileIgnoringCase(request_.sourceFolder, QStringLiteral("Ostrelset.dat")),
+              QString());
+    writeSource(QStringLiteral("bp-ostrelsetflag.dat"), {});
+    EXPECT_THROW(load(), DescriptionUnreadable);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, DescriptionNotAFile,
+    testing::Values(
+        NotAFileCase{
+            "Fifo",
+            [](const QString& folder) { makeFifo(folder + QStringLiteral("/Ostrelset.dat")); }},
+        NotAFileCase{
+            "FifoInAnotherCase",
+            [](const QString& folder) { makeFifo(folder + QStringLiteral("/OSTRELSET.dat")); }},
+        NotAFileCase{"LinkToAFifo",
+                     [](const QString& folder) {
+                         makeFifo(folder + QStringLiteral("/pipe"));
+                         ASSERT_TRUE(QFile::link(folder + QStringLiteral("/pipe"),
+                                                 folder + QStringLiteral("/ostrelset.dat")));
+                     }},
+        NotAFileCase{"LinkToADevice",
+                     [](const QString& folder) {
+                         ASSERT_TRUE(QFile::link(QStringLiteral("/dev/null"),
+                                                 folder + QStringLiteral("/Ostrelset.dat")));
+                     }},
+        NotAFileCase{"Folder",
+                     [](const QString& folder) {
+                         ASSERT_TRUE(QDir(folder).mkdir(QStringLiteral("Ostrelset.DAT")));
+                     }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DescriptionLoad, LinkToAFileInAnotherCaseIsRead) {
+    write(dir_.filePath(QStringLiteral("elsewhere.dat")), kFileDescription);
+    ASSERT_TRUE(QFile::link(dir_.filePath(QStringLiteral("elsewhere.dat")),
+                            QDir(request_.sourceFolder).filePath(QStringLiteral("OSTRELSET.DAT"))));
+    writeSource(QStringLiteral("bp-ostrelsetflag.dat"), {});
+    EXPECT_EQ(loadedName(), QStringLiteral("NAME:FromFile"));
 }
 
 // ---- bad input of the file form ----

@@ -218,8 +218,9 @@ TEST(DescriptionPrerequisites, AmountsAndCustomBlocks) {
     EXPECT_EQ(c.title, QStringLiteral("runtime"));
     EXPECT_EQ(c.osConditions, QStringList({QStringLiteral("XP"), QStringLiteral("7")}));
     EXPECT_EQ(c.requires_, QStringLiteral("Runtime 2"));
-    // "RUNFILE:" ends in "FILE:" but is no file check.
-    EXPECT_EQ(c.files, QStringList({QStringLiteral("<SYSTEMFOLDER>\\rt.dll >= 2.0")}));
+    // Key lines hold their key anywhere: the "RUNFILE:" line holds "FILE:" too.
+    EXPECT_EQ(c.files, QStringList({QStringLiteral("<SYSTEMFOLDER>\\rt.dll >= 2.0"),
+                                    QStringLiteral("redist\\rt-setup.exe")}));
     EXPECT_EQ(c.runFile, QStringLiteral("redist\\rt-setup.exe"));
     EXPECT_TRUE(c.runFileNow);
     ASSERT_EQ(c.registryChecks.size(), 1);
@@ -298,6 +299,113 @@ TEST(DescriptionTexts, MessagesDisclaimerRunProgramsPublisher) {
     EXPECT_EQ(d.publisher.publisherUrl, QString());
     EXPECT_EQ(d.publisher.supportUrl, QStringLiteral("https://help.example.org"));
     EXPECT_EQ(d.publisher.companyName, QStringLiteral("Ostrel"));
+}
+
+// ---- which lines set which keys ----
+
+struct KeyLineCase {
+    const char* name;
+    const char* section;
+    const char* body;
+    void (*check)(const SetupDescription& d);
+};
+
+void PrintTo(const KeyLineCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class KeyLineTest : public testing::TestWithParam<KeyLineCase> {};
+
+TEST_P(KeyLineTest, SetsTheKeysItHolds) {
+    GetParam().check(
+        withSection(QString::fromUtf8(GetParam().section), QString::fromUtf8(GetParam().body)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, KeyLineTest,
+    testing::Values(
+        KeyLineCase{"patch_if_exist_line_sets_both_patch_keys", "MISCELLANEOUS",
+                    "SETINSTALLEDPATCHIFEXIST: fix2",
+                    [](const SetupDescription& d) {
+                        EXPECT_EQ(d.misc.setInstalledPatchIfExist, QStringLiteral("fix2"));
+                        EXPECT_EQ(d.misc.setInstalledPatch, QStringLiteral("fix2"));
+                    }},
+        KeyLineCase{"patch_line_sets_only_its_key", "MISCELLANEOUS", "SetInstalledPatch: fix1",
+                    [](const SetupDescription& d) {
+                        EXPECT_EQ(d.misc.setInstalledPatch, QStringLiteral("fix1"));
+                        EXPECT_EQ(d.misc.setInstalledPatchIfExist, QString());
+                    }},
+        KeyLineCase{"later_patch_line_wins", "MISCELLANEOUS",
+                    "SETINSTALLEDPATCH: fix1\nSETINSTALLEDPATCHIFEXIST: fix2",
+                    [](const SetupDescription& d) {
+                        EXPECT_EQ(d.misc.setInstalledPatch, QStringLiteral("fix2"));
+                    }},
+        KeyLineCase{
+            "patch_name_without_colon_is_no_key", "MISCELLANEOUS",
+            "SETINSTALLEDPATCH fix1\nSETINSTALLEDPATCHES fix3",
+            [](const SetupDescription& d) { EXPECT_EQ(d.misc.setInstalledPatch, QString()); }},
+        KeyLineCase{"section_key_after_other_text", "MISCELLANEOUS", "note KEEPLOGFILE:1",
+                    [](const SetupDescription& d) { EXPECT_TRUE(d.misc.keepLogFile); }},
+        KeyLineCase{"longer_key_is_not_its_prefix", "PREREQUISITES",
+                    "CPUCOUNT:4\nADMINBYNONADMINBACKUP:0",
+                    [](const SetupDescription& d) {
+                        EXPECT_FALSE(d.prerequisites.cpuSpeed.has_value());
+                        EXPECT_EQ(d.prerequisites.cpuCount, 4);
+                        EXPECT_EQ(d.prerequisites.adminByNonAdmin, 1);
+                    }},
+        KeyLineCase{"block_keys_after_other_text", "PREREQUISITES",
+                    "CUSTOMPREREQUISITE: rt\nComponent REQUIRES: Runtime 2\n"
+                    "  then MODETOUSE: 3\n/CUSTOMPREREQUISITE",
+                    [](const SetupDescription& d) {
+                        ASSERT_EQ(d.prerequisites.custom.size(), 1);
+                        EXPECT_EQ(d.prerequisites.custom[0].requires_, QStringLiteral("Runtime 2"));
+                        EXPECT_EQ(d.prerequisites.custom[0].modeToUse, 3);
+                    }},
+        KeyLineCase{"block_download_file_line_is_a_file_check_too", "PREREQUISITES",
+                    "CUSTOMPREREQUISITE: rt\nIUFILE: rt.xml\n/CUSTOMPREREQUISITE",
+                    [](const SetupDescription& d) {
+                        ASSERT_EQ(d.prerequisites.custom.size(), 1);
+                        EXPECT_EQ(d.prerequisites.custom[0].iuFile, QStringLiteral("rt.xml"));
+                        EXPECT_EQ(d.prerequisites.custom[0].files,
+                                  QStringList{QStringLiteral("rt.xml")});
+                    }},
+        KeyLineCase{"condition_list_closed_on_its_own_line", "PREREQUISITES",
+                    "CUSTOMPREREQUISITE: rt\nIFCONDITION: OS-XP, OS-7 /IFCONDITION\n"
+                    "REQUIRES: Runtime\n/CUSTOMPREREQUISITE",
+                    [](const SetupDescription& d) {
+                        ASSERT_EQ(d.prerequisites.custom.size(), 1);
+                        EXPECT_EQ(d.prerequisites.custom[0].osConditions,
+                                  QStringList({QStringLiteral("XP"), QStringLiteral("7")}));
+                        EXPECT_EQ(d.prerequisites.custom[0].requires_, QStringLiteral("Runtime"));
+                    }},
+        KeyLineCase{"task_keys_after_other_text", "MISCELLANEOUS",
+                    "TASKSCHEDULERITEM: CREATE\nrun it APPLIESTO: admin\nTaskName: x\n"
+                    "/TASKSCHEDULERITEM",
+                    [](const SetupDescription& d) {
+                        ASSERT_EQ(d.misc.tasks.size(), 1);
+                        EXPECT_EQ(d.misc.tasks[0].appliesTo, QStringLiteral("ADMIN"));
+                        ASSERT_EQ(d.misc.tasks[0].settings.size(), 1);
+                        EXPECT_EQ(d.misc.tasks[0].settings[0].first, QStringLiteral("TaskName"));
+                    }},
+        KeyLineCase{"disclaimer_type_is_no_inline_text", "DISCLAIMER",
+                    "Read this.\nDISCLAIMERTYPE: 1",
+                    [](const SetupDescription& d) {
+                        EXPECT_EQ(d.disclaimer.type, 1);
+                        EXPECT_EQ(d.disclaimer.inlineText, QStringLiteral("Read this.\r\n"));
+                    }}),
+    [](const testing::TestParamInfo<KeyLineCase>& info) { return std::string(info.param.name); });
+
+// The update module comes from the installer itself: a file line whose source names it is
+// dropped, one whose target only names it is copied.
+TEST(DescriptionInstall, UpdateModuleLineIsDroppedByItsSourceOnly) {
+    const SetupDescription d =
+        parse(QStringLiteral("NAME:x"),
+              QStringLiteral("\\bin\\ostrelinternetupdater.exe <TO> <PROGRAMFOLDER>\\updater.exe\n"
+                             "updater.exe <TO> <PROGRAMFOLDER>\\OstrelInternetUpdater.exe\n"
+                             "OstrelInternetUpdater.EXE <TO> <PROGRAMFOLDER>"));
+    ASSERT_EQ(d.files.size(), 1);
+    EXPECT_EQ(d.files[0].source, QStringLiteral("\\updater.exe"));
+    EXPECT_EQ(d.files[0].target, QStringLiteral("<PROGRAMFOLDER>\\OstrelInternetUpdater.exe"));
 }
 
 TEST(DescriptionPasses, SecondPassKeepsTheGuiTypeOfTheFirst) {

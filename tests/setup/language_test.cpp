@@ -41,18 +41,6 @@ INSTANTIATE_TEST_SUITE_P(
         LocaleCase{"unset", "", 100}),
     [](const testing::TestParamInfo<LocaleCase>& info) { return std::string(info.param.name); });
 
-TEST(LocaleEnvironmentTest, LcAllBeforeLcMessagesBeforeLang) {
-    QProcessEnvironment environment;
-    environment.insert(QStringLiteral("LANG"), QStringLiteral("fr_FR.UTF-8"));
-    EXPECT_EQ(systemLanguageFromEnvironment(environment).primary, 12);
-    environment.insert(QStringLiteral("LC_MESSAGES"), QStringLiteral("de_DE.UTF-8"));
-    EXPECT_EQ(systemLanguageFromEnvironment(environment).primary, 7);
-    environment.insert(QStringLiteral("LC_ALL"), QString());
-    EXPECT_EQ(systemLanguageFromEnvironment(environment).primary, 7) << "an empty LC_ALL is unset";
-    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("ja_JP.UTF-8"));
-    EXPECT_EQ(systemLanguageFromEnvironment(environment).primary, 17);
-}
-
 struct ChoiceCase {
     const char* name;
     const char* useLanguage;

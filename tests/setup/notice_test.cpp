@@ -1,6 +1,6 @@
+#include "platform/registry_store.h"
 #include "setup/engine/install_session.h"
 #include "setup/engine/notice.h"
-#include "setup/engine/silent_error_file.h"
 #include "tests/setup/fake_installer_ui.h"
 #include "tests/setup/qt_printers.h"
 
@@ -72,36 +72,43 @@ TEST(NoticeLayoutTest, CheckBoxesLieBelowTheButtonInsideTheWindow) {
 // A session over the built-in texts, a scripted window and a restart that only counts.
 class SessionNoticeTest : public testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(folder_.isValid());
-        session_.tempFolder = folder_.path();
-    }
+    void SetUp() override { ASSERT_TRUE(folder_.isValid()); }
 
     QString readSilentFile() const {
-        QFile file(silentErrorFilePath(folder_.path()));
+        QFile file(folder_.filePath(QStringLiteral("ostrelreturnerror.dat")));
         return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+    RunPlaces places() const { return {folder_.path(), folder_.path(), QString()}; }
+    InstallSession silentSession() {
+        InstallSession silent(strings_, registry_, restart_, places(), nullptr);
+        silent.mode.ui = UiMode::Silent;
+        return silent;
     }
 
     QTemporaryDir folder_;
     StringTable strings_ = StringTable::builtIn();
+    RegistryStore registry_{RegistryHivePaths{folder_.filePath(QStringLiteral("machine.reg")),
+                                              folder_.filePath(QStringLiteral("users.reg")),
+                                              folder_.filePath(QStringLiteral("user.reg"))}};
     FakeInstallerUi ui_;
     FakeRestart restart_;
-    InstallSession session_{strings_, restart_, &ui_};
+    InstallSession session_{strings_, registry_, restart_, places(), &ui_};
 };
 
 TEST_F(SessionNoticeTest, TitleIsTheCaptionTitleOnceThenRowTwentyTwo) {
-    session_.languageBase = 400;
-    session_.captionTitle = QStringLiteral("Tallyhour 1.3.9.49");
+    session_.language.base = 400;
+    session_.message.title = QStringLiteral("Tallyhour 1.3.9.49");
     session_.tell(QStringLiteral("first"));
     session_.tell(QStringLiteral("second"));
     ASSERT_EQ(ui_.notices.size(), 2);
     EXPECT_EQ(ui_.notices[0].title, QStringLiteral("Tallyhour 1.3.9.49"));
     EXPECT_EQ(ui_.notices[0].text, QStringLiteral("first"));
-    EXPECT_EQ(ui_.notices[1].title, strings_.text(400, 22));
-    EXPECT_NE(ui_.notices[1].title, strings_.text(100, 22));
-    EXPECT_EQ(ui_.notices[1].okText, strings_.text(400, 23));
-    EXPECT_EQ(ui_.notices[1].keepLogText, strings_.text(400, 24));
-    EXPECT_EQ(ui_.notices[1].noRestartText, strings_.text(400, 41));
+    EXPECT_EQ(ui_.notices[1].title, QStringLiteral("Hinweis"));
+    EXPECT_EQ(ui_.notices[1].okText, QStringLiteral("OK"));
+    EXPECT_EQ(ui_.notices[1].keepLogText,
+              QStringLiteral("Installations-LOG-Datei nicht entfernen"));
+    EXPECT_EQ(ui_.notices[1].noRestartText,
+              QStringLiteral("Jetzt nicht neu starten - ich starte später neu"));
 }
 
 struct CloseCase {
@@ -126,7 +133,7 @@ TEST_P(NoticeCloseTest, UncheckedVisibleBoxesAct) {
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
     ASSERT_TRUE(QFile::setPermissions(log, QFile::ReadOwner | QFile::ReadGroup));
-    session_.installLogPath = log;
+    session_.files.installLog = log;
     ui_.noticeAnswer = c.answer;
 
     session_.tell(QStringLiteral("ERROR"), {}, c.boxes);
@@ -154,28 +161,27 @@ TEST_F(SessionNoticeTest, FailedRestartLeavesTheRestartPending) {
 }
 
 TEST_F(SessionNoticeTest, SilentRunWritesTheShortFormAndNeedsNoWindow) {
-    InstallSession silent(strings_, restart_, nullptr);
-    silent.uiMode = UiMode::Silent;
-    silent.tempFolder = folder_.path();
-    silent.captionTitle = QStringLiteral("Title");
+    InstallSession silent = silentSession();
+    silent.message.title = QStringLiteral("Title");
     silent.tell(QStringLiteral("A long message for the window."), QStringLiteral("Short."),
                 {true, true});
     EXPECT_EQ(readSilentFile(), QStringLiteral("Short.\n"));
     EXPECT_EQ(restart_.requests, 0) << "no window, so no box was left unchecked";
-    EXPECT_TRUE(silent.captionTitle.isEmpty());
+    EXPECT_TRUE(silent.message.title.isEmpty());
 
     silent.tell(QStringLiteral("Second message"));
     EXPECT_EQ(readSilentFile(), QStringLiteral("Second message\n"));
 }
 
 TEST_F(SessionNoticeTest, QuestionsGoToTheWindowOrTakeTheSilentAnswer) {
-    session_.languageBase = 200;
+    session_.language.base = 200;
     const Question question = session_.createDirQuestion();
     EXPECT_EQ(question.kind, QuestionKind::CreateDir);
-    EXPECT_EQ(question.title, strings_.text(200, 16));
-    EXPECT_EQ(question.text, strings_.text(200, 17));
-    EXPECT_EQ(question.yesText, strings_.text(200, 18));
-    EXPECT_EQ(question.noText, strings_.text(200, 19));
+    EXPECT_EQ(question.title, QStringLiteral("Créer le dossier\u00A0?"));
+    EXPECT_EQ(question.text, QStringLiteral("Le dossier sélectionné n'existe pas.  Voulez-vous "
+                                            "créer ce dossier et y installer le programme\u00A0?"));
+    EXPECT_EQ(question.yesText, QStringLiteral("Oui"));
+    EXPECT_EQ(question.noText, QStringLiteral("Non"));
 
     ui_.answerYes = false;
     EXPECT_FALSE(session_.ask(question));
@@ -183,8 +189,7 @@ TEST_F(SessionNoticeTest, QuestionsGoToTheWindowOrTakeTheSilentAnswer) {
     EXPECT_TRUE(session_.ask(question));
     EXPECT_EQ(ui_.questions.size(), 2);
 
-    InstallSession silent(strings_, restart_, nullptr);
-    silent.uiMode = UiMode::Silent;
+    InstallSession silent = silentSession();
     EXPECT_TRUE(silent.ask(question));
     Question refused = question;
     refused.silentAnswer = false;

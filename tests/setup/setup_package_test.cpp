@@ -1,13 +1,10 @@
 // End to end on the built programs: setup-builder makes a package from the setup program, and
 // the package run silently reports a faulty or unreadable description through its exit code
 // and the silent error file.
-#include "setup/engine/silent_error_file.h"
-#include "setup/engine/string_table.h"
+#include "tests/setup/setup_sandbox.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -18,47 +15,19 @@ const QByteArray kValid =
 
 class SetupPackageTest : public testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(dir_.isValid());
-        for (const char* folder : {"tmp", "home", "root", "source", "work"})
-            ASSERT_TRUE(QDir(dir_.path()).mkpath(QLatin1String(folder)));
-    }
+    void SetUp() override { ASSERT_TRUE(sandbox_.isValid()); }
 
-    QString path(const QString& name) const { return dir_.filePath(name); }
+    QString path(const QString& name) const { return sandbox_.path(name); }
     QString package() const { return path(QStringLiteral("source/Setup")); }
 
-    void write(const QString& name, const QByteArray& bytes) {
-        QFile file(path(name));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(bytes);
-    }
-    QByteArray read(const QString& file) const {
-        QFile in(file);
-        return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
-    }
-
-    QProcessEnvironment sandbox() const {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-            environment.remove(QLatin1String(name));
-        environment.insert(QStringLiteral("TMPDIR"), path(QStringLiteral("tmp")));
-        environment.insert(QStringLiteral("HOME"), path(QStringLiteral("home")));
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), path(QStringLiteral("home/.config")));
-        environment.insert(QStringLiteral("TALLYHOUR_ROOT"), path(QStringLiteral("root")));
-        return environment;
-    }
     int start(const QString& program, const QStringList& arguments, const QString& folder) {
-        QProcess process;
-        process.setProcessEnvironment(sandbox());
-        process.setWorkingDirectory(folder);
-        process.start(program, arguments);
-        EXPECT_TRUE(process.waitForFinished(60000));
-        errors_ = QString::fromLocal8Bit(process.readAllStandardError());
-        return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        const SetupSandbox::Run run = sandbox_.run(program, arguments, folder);
+        errors_ = run.errors;
+        return run.exitCode;
     }
 
     void buildPackage(const QByteArray& plainDescription) {
-        write(QStringLiteral("work/plain.dat"), plainDescription);
+        sandbox_.write(QStringLiteral("work/plain.dat"), plainDescription);
         ASSERT_EQ(start(QStringLiteral(SETUP_BUILDER_PROGRAM),
                         {QStringLiteral("--description"), path(QStringLiteral("work/plain.dat")),
                          QStringLiteral("--stub"), QStringLiteral(SETUP_PROGRAM),
@@ -71,16 +40,14 @@ protected:
         return start(package(), QStringList{QStringLiteral("/SILENT")} + switches,
                      path(QStringLiteral("source")));
     }
-    QString errorLine() const {
-        return QString::fromUtf8(read(silentErrorFilePath(path(QStringLiteral("tmp"))))).trimmed();
-    }
+    QString errorLine() const { return silentErrorLine(path(QStringLiteral("tmp"))); }
     void installBuilderKey() {
         QDir(path(QStringLiteral("root"))).mkpath(QStringLiteral("var/lib/tallyhour/registry"));
-        write(QStringLiteral("root/var/lib/tallyhour/registry/machine.reg"),
-              "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Ostrel Setup]\n");
+        sandbox_.write(QStringLiteral("root/var/lib/tallyhour/registry/machine.reg"),
+                       "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Ostrel Setup]\n");
     }
 
-    QTemporaryDir dir_;
+    SetupSandbox sandbox_;
     QString errors_;
 };
 
@@ -129,18 +96,32 @@ TEST_F(SetupPackageTest, TruncatedPackageCannotReadItsDescription) {
     QFile file(package());
     ASSERT_TRUE(file.resize(file.size() - 10));
     EXPECT_EQ(runSilently(), 1);
-    EXPECT_EQ(errorLine(), StringTable::builtIn().text(100, 34));
+    EXPECT_EQ(errorLine(), kFilesMissingText);
 }
 
 // A description file beside the package is read instead of the embedded one only where the
 // builder is installed, or with /PS.
 TEST_F(SetupPackageTest, FileBesideThePackageNeedsTheBuilderOrPatchStub) {
     buildPackage(kValid);
-    write(QStringLiteral("source/Ostrelset.dat"), "<PROGRAMINFO>\r\nNAME:x\r\n</PROGRAMINFO>\r\n");
+    sandbox_.write(QStringLiteral("source/Ostrelset.dat"),
+                   "<PROGRAMINFO>\r\nNAME:x\r\n</PROGRAMINFO>\r\n");
     EXPECT_NE(runSilently(), 2);
     EXPECT_EQ(runSilently({QStringLiteral("/ps")}), 2);
     installBuilderKey();
     EXPECT_EQ(runSilently(), 2);
+}
+
+// The builder key matters only for a description file beside the package: a machine hive that
+// cannot be read neither stops a run of the embedded description nor lets the file win.
+TEST_F(SetupPackageTest, UnreadableMachineHiveCountsAsNoBuilderKey) {
+    buildPackage(kValid);
+    QDir(path(QStringLiteral("root"))).mkpath(QStringLiteral("var/lib/tallyhour/registry"));
+    sandbox_.write(QStringLiteral("root/var/lib/tallyhour/registry/machine.reg"),
+                   "this is no registry file");
+    EXPECT_EQ(runSilently(), 0) << errors_.toStdString();
+    sandbox_.write(QStringLiteral("source/Ostrelset.dat"),
+                   "<PROGRAMINFO>\r\nNAME:x\r\n</PROGRAMINFO>\r\n");
+    EXPECT_EQ(runSilently(), 0) << errorLine().toStdString();
 }
 
 TEST_F(SetupPackageTest, DiagnosticCopyWhereTheBuilderIsInstalled) {
@@ -150,7 +131,8 @@ TEST_F(SetupPackageTest, DiagnosticCopyWhereTheBuilderIsInstalled) {
     EXPECT_FALSE(QFile::exists(copy));
     installBuilderKey();
     runSilently({QStringLiteral("/DATDIAG")});
-    EXPECT_EQ(read(copy), QByteArray("\n") + QByteArray(kValid).replace("\r\n", "\n"));
+    EXPECT_EQ(sandbox_.read(QStringLiteral("source/Ostrelset-noenc.dat")),
+              QByteArray("\n") + QByteArray(kValid).replace("\r\n", "\n"));
 }
 
 } // namespace

@@ -1,9 +1,9 @@
 #include "platform/error.h"
+#include "platform/registry_store.h"
 #include "setup/engine/install_session.h"
 #include "setup/engine/installer_stop.h"
 #include "setup/engine/setup_run.h"
 #include "setup/engine/setup_steps.h"
-#include "setup/engine/silent_error_file.h"
 #include "tests/setup/fake_installer_ui.h"
 #include "tests/setup/qt_printers.h"
 
@@ -14,13 +14,17 @@
 
 namespace {
 
+// A run over the built-in texts with scripted windows, in a folder of its own that holds the
+// source folder, the temp folder, the registry hives and a setup program without a payload.
 class SetupRunTest : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(folder_.isValid());
         previousFolder_ = QDir::currentPath();
-        session_.tempFolder = folder_.path();
-        session_.sourceFolder = folder_.path();
+        QFile program(session_.places.programFile);
+        ASSERT_TRUE(program.open(QIODevice::WriteOnly));
+        program.write("\x7F"
+                      "ELF setup without a payload");
     }
     void TearDown() override { QDir::setCurrent(previousFolder_); }
 
@@ -30,20 +34,33 @@ protected:
         return file.fileName();
     }
     QString readSilentFile() const {
-        QFile file(silentErrorFilePath(folder_.path()));
+        QFile file(folder_.filePath(QStringLiteral("ostrelreturnerror.dat")));
         return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
     }
-    void makeSilent() {
-        session_.uiMode = UiMode::Silent;
-        session_.switches = Switches(QStringLiteral("/SILENT"));
+    void makeSilent() { session_.mode = {UiMode::Silent, Switches(QStringLiteral("/SILENT"))}; }
+    void writeDescription(const QByteArray& programInfo, const QByteArray& more = {}) {
+        QFile description(folder_.filePath(QStringLiteral("Ostrelset.dat")));
+        ASSERT_TRUE(description.open(QIODevice::WriteOnly));
+        description.write("<PROGRAMINFO>\n" + programInfo +
+                          "\n</PROGRAMINFO>\n<INSTALL>\napp <TO> <PROGRAMFOLDER>\n</INSTALL>\n" +
+                          more);
+        makeFile(QStringLiteral("bp-ostrelsetflag.dat")); // lets a program without payload read it
     }
 
     QTemporaryDir folder_;
     QString previousFolder_;
     StringTable strings_ = StringTable::builtIn();
+    RegistryStore registry_{RegistryHivePaths{folder_.filePath(QStringLiteral("machine.reg")),
+                                              folder_.filePath(QStringLiteral("users.reg")),
+                                              folder_.filePath(QStringLiteral("user.reg"))}};
     FakeInstallerUi ui_;
     FakeRestart restart_;
-    InstallSession session_{strings_, restart_, &ui_};
+    InstallSession session_{
+        strings_,
+        registry_,
+        restart_,
+        {folder_.path(), folder_.path(), folder_.filePath(QStringLiteral("setup"))},
+        &ui_};
     int laterSteps_ = 0;
     SetupStep countingStep_ = [this](InstallSession&) { ++laterSteps_; };
 };
@@ -91,12 +108,12 @@ TEST_F(SetupRunTest, CompletedRunEndsWithTheCodeTheStepsLeft) {
 TEST_F(SetupRunTest, EndOfRunDeletesTheRunsHelperFiles) {
     const QString helper = makeFile(QStringLiteral("OstrelTEMP.GIF"));
     const QString other = makeFile(QStringLiteral("someone-elses.dat"));
-    session_.temporaryFiles << helper << folder_.filePath(QStringLiteral("never-made.exe"));
+    session_.files.temporary << helper << folder_.filePath(QStringLiteral("never-made.exe"));
     const SetupStep fail = [](InstallSession&) { throw InstallerStop(ExitCode::CopyFailed); };
     EXPECT_EQ(runSetup(session_, {fail}), ExitCode::CopyFailed);
     EXPECT_FALSE(QFile::exists(helper));
     EXPECT_TRUE(QFile::exists(other));
-    EXPECT_TRUE(session_.temporaryFiles.isEmpty());
+    EXPECT_TRUE(session_.files.temporary.isEmpty());
 }
 
 struct ShowLogCase {
@@ -115,12 +132,13 @@ class ShowLogTest : public SetupRunTest, public testing::WithParamInterface<Show
 
 TEST_P(ShowLogTest, OpensAnExistingLogWhenAsked) {
     const ShowLogCase& c = GetParam();
-    session_.switches = Switches(QString::fromUtf8(c.switches));
-    session_.showLogAtEnd = c.marked;
-    session_.installLogPath = c.logExists ? makeFile(QStringLiteral("Install Log-Tallyhour.txt"))
-                                          : folder_.filePath(QStringLiteral("missing.txt"));
+    session_.mode.switches = Switches(QString::fromUtf8(c.switches));
+    session_.files.showLogAtEnd = c.marked;
+    session_.files.installLog = c.logExists ? makeFile(QStringLiteral("Install Log-Tallyhour.txt"))
+                                            : folder_.filePath(QStringLiteral("missing.txt"));
     runSetup(session_, {});
-    EXPECT_EQ(ui_.openedDocuments, c.opened ? QStringList{session_.installLogPath} : QStringList{});
+    EXPECT_EQ(ui_.openedDocuments,
+              c.opened ? QStringList{session_.files.installLog} : QStringList{});
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -132,8 +150,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<ShowLogCase>& info) { return std::string(info.param.name); });
 
 TEST_F(SetupRunTest, HelpEndsTheRunWithSuccessBeforeAnythingElse) {
-    session_.switches = Switches(QStringLiteral("/help /PASSIVE"));
-    session_.sourceFolder = folder_.filePath(QStringLiteral("no-such-folder"));
+    session_.mode = {UiMode::Passive, Switches(QStringLiteral("/help /PASSIVE"))};
+    session_.places.sourceFolder = folder_.filePath(QStringLiteral("no-such-folder"));
     std::vector<SetupStep> steps = setupSteps();
     steps.push_back(countingStep_);
     EXPECT_EQ(runSetup(session_, steps), ExitCode::Success);
@@ -149,10 +167,10 @@ TEST_F(SetupRunTest, HelpEndsTheRunWithSuccessBeforeAnythingElse) {
 }
 
 TEST_F(SetupRunTest, StartEntersTheSourceFolderAndChoosesTheLanguage) {
-    session_.systemLanguage = systemLanguageFromLocale(QStringLiteral("it_IT.UTF-8"));
+    session_.language.system = systemLanguageFromLocale(QStringLiteral("it_IT.UTF-8"));
     runSetup(session_, setupSteps());
     EXPECT_EQ(QDir::currentPath(), QDir(folder_.path()).canonicalPath());
-    EXPECT_EQ(session_.languageBase, 500);
+    EXPECT_EQ(session_.language.base, 500);
 }
 
 struct DescriptionLanguageCase {
@@ -171,17 +189,11 @@ class DescriptionLanguageTest : public SetupRunTest,
 
 TEST_P(DescriptionLanguageTest, DescriptionSettingsChooseTheLanguage) {
     const DescriptionLanguageCase& c = GetParam();
-    QFile description(folder_.filePath(QStringLiteral("Ostrelset.dat")));
-    ASSERT_TRUE(description.open(QIODevice::WriteOnly));
-    description.write(QByteArray("<PROGRAMINFO>\nNAME:Tallyhour\n</PROGRAMINFO>\n"
-                                 "<INSTALL>\napp <TO> <PROGRAMFOLDER>\n</INSTALL>\n<GUI>\n") +
-                      c.guiLines + "\n</GUI>\n");
-    description.close();
-    makeFile(QStringLiteral("bp-ostrelsetflag.dat")); // lets a program without payload read it
-    session_.systemLanguage = systemLanguageFromLocale(QString::fromUtf8(c.systemLocale));
+    writeDescription("NAME:Tallyhour", QByteArray("<GUI>\n") + c.guiLines + "\n</GUI>\n");
+    session_.language.system = systemLanguageFromLocale(QString::fromUtf8(c.systemLocale));
 
     EXPECT_EQ(runSetup(session_, setupSteps()), ExitCode::Success);
-    EXPECT_EQ(session_.languageBase, c.base);
+    EXPECT_EQ(session_.language.base, c.base);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -196,9 +208,90 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(SetupRunTest, MissingSourceFolderCannotBeRead) {
     makeSilent();
-    session_.sourceFolder = folder_.filePath(QStringLiteral("no-such-folder"));
+    session_.places.sourceFolder = folder_.filePath(QStringLiteral("no-such-folder"));
     EXPECT_EQ(runSetup(session_, setupSteps()), ExitCode::DescriptionUnreadable);
-    EXPECT_EQ(readSilentFile(), strings_.text(100, 34) + QLatin1Char('\n'));
+    EXPECT_EQ(readSilentFile(),
+              QStringLiteral("Setup Error! Did you extract your files?  This setup program could "
+                             "not access one or more of the files it needed.  If you received "
+                             "this program as a .ZIP file, make sure you EXTRACT all of the files "
+                             "to the same folder before running Setup.\n"));
 }
+
+// By the time the source folder is entered, the system language has chosen the texts.
+TEST_F(SetupRunTest, MissingSourceFolderIsToldInTheSystemLanguage) {
+    session_.language.system = systemLanguageFromLocale(QStringLiteral("fr_FR.UTF-8"));
+    session_.places.sourceFolder = folder_.filePath(QStringLiteral("no-such-folder"));
+    EXPECT_EQ(runSetup(session_, setupSteps()), ExitCode::DescriptionUnreadable);
+    ASSERT_EQ(ui_.notices.size(), 1);
+    EXPECT_EQ(ui_.notices[0].title, QStringLiteral("Avis"));
+    EXPECT_EQ(
+        ui_.notices[0].text,
+        QStringLiteral("Erreur d'installation\u00A0! Avez-vous extrait vos fichiers\u00A0?  Ce "
+                       "programme d'installation n'a pas pu accéder à un ou plusieurs des "
+                       "fichiers dont il a besoin.  Si vous avez reçu ce programme sous "
+                       "forme de fichier .ZIP, veillez à EXTRAIRE tous les fichiers dans le "
+                       "même dossier avant de lancer l'installation."));
+}
+
+const QString kNoUninstallerGerman =
+    QStringLiteral("WARNUNG: In diesem Installationspaket wurde kein Deinstallationsprogramm "
+                   "gefunden.  Wenn Sie dieses Programm installieren, können Sie es daher nicht "
+                   "wieder deinstallieren.");
+const QString kNoUninstallerFrench = QStringLiteral(
+    "AVERTISSEMENT\u00A0: aucun programme de désinstallation n'a été détecté dans ce package "
+    "d'installation.  Si vous choisissez d'installer ce programme, vous ne pourrez donc pas le "
+    "désinstaller.");
+
+struct NoUninstallerCase {
+    const char* name;
+    const char* programInfo;
+    const char* guiLines;
+    const char* systemLocale;
+    QStringList notices;
+};
+
+void PrintTo(const NoUninstallerCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class NoUninstallerTest : public SetupRunTest,
+                          public testing::WithParamInterface<NoUninstallerCase> {};
+
+// A program without uninstall support is told so once, in the language the description chose,
+// and the run goes on.
+TEST_P(NoUninstallerTest, IsToldInTheChosenLanguage) {
+    const NoUninstallerCase& c = GetParam();
+    writeDescription(c.programInfo, QByteArray("<GUI>\n") + c.guiLines + "\n</GUI>\n");
+    session_.language.system = systemLanguageFromLocale(QString::fromUtf8(c.systemLocale));
+    EXPECT_EQ(runSetup(session_, setupSteps()), ExitCode::Success);
+    QStringList told;
+    for (const NoticeContent& notice : ui_.notices)
+        told << notice.text;
+    EXPECT_EQ(told, c.notices);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Descriptions, NoUninstallerTest,
+    testing::Values(
+        NoUninstallerCase{"language_of_the_description",
+                          "NAME:Tallyhour\nUNINSTALLSUPPORT:0",
+                          "USELANGUAGE:GERMAN",
+                          "en_US.UTF-8",
+                          {kNoUninstallerGerman}},
+        NoUninstallerCase{"system_language",
+                          "NAME:Tallyhour\nUNINSTALLSUPPORT:2",
+                          "",
+                          "fr_CA.UTF-8",
+                          {kNoUninstallerFrench}},
+        NoUninstallerCase{
+            "patch_is_not_told", "NAME:Fix\nUNINSTALLSUPPORT:0\nTYPE:PATCH", "", "fr_FR", {}},
+        NoUninstallerCase{"with_uninstall_support",
+                          "NAME:Tallyhour\nUNINSTALLSUPPORT:1",
+                          "USELANGUAGE:GERMAN",
+                          "en_US",
+                          {}}),
+    [](const testing::TestParamInfo<NoUninstallerCase>& info) {
+        return std::string(info.param.name);
+    });
 
 } // namespace

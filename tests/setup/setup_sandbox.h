@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+// A private machine for runs of the built setup programs: each run gets its own system root,
+// HOME (with its XDG folders), temporary folder, and no display, so nothing it does reaches the
+// machine's registry hive, system folders or desktop.
+//   root/    TALLYHOUR_ROOT, with root/tmp (the fallback temporary folder)
+//   home/    HOME; home/.config is XDG_CONFIG_HOME
+//   tmp/     TMPDIR
+//   source/  a folder for packages and descriptions
+//   work/    a scratch folder
+class SetupSandbox {
+public:
+    SetupSandbox();
+
+    bool isValid() const { return valid_; }
+    QString path(const QString& relative) const;
+
+    // The variables of a run: the places above, and no display.
+    QProcessEnvironment environment() const;
+
+    struct Run {
+        bool finished = false; // false: it did not end in time and was killed
+        bool crashed = false;
+        int exitCode = -1;
+        QString output;
+        QString errors;
+    };
+    Run run(const QString& program, const QStringList& arguments, const QString& folder) const;
+    Run run(const QString& program, const QStringList& arguments, const QString& folder,
+            const QProcessEnvironment& environment) const;
+
+    void write(const QString& relative, const QByteArray& bytes) const;
+    // The content, or "<missing>" when the file cannot be read.
+    QByteArray read(const QString& relative) const;
+
+private:
+    QTemporaryDir dir_;
+    bool valid_ = false;
+};
+
+// The first line of the silent error file in the folder, without its line end.
+QString silentErrorLine(const QString& folder);
+
+// The English texts that runs end with.
+inline const QString kFilesMissingText = QStringLiteral(
+    "Setup Error! Did you extract your files?  This setup program could not access one or more "
+    "of the files it needed.  If you received this program as a .ZIP file, make sure you "
+    "EXTRACT all of the files to the same folder before running Setup.");
