@@ -16,7 +16,8 @@
 class LanguageFile {
 public:
     LanguageFile() = default;
-    // Throws InOutError when the file cannot be opened or read.
+    // Throws InOutError when the file cannot be read whole: a read error, a file that ends
+    // before its size, anything but a regular file.
     static LanguageFile load(const QString& path);
     static LanguageFile parse(const QString& text);
 

@@ -15,7 +15,8 @@ public:
     int count() const { return static_cast<int>(lines_.size()); }
 
     // Replaces the table with the lines of a message language file; throws InOutError when the
-    // file cannot be read, leaving the table as it was.
+    // file cannot be read whole (a read error, a file that ends before its size, anything but a
+    // regular file), leaving the table as it was.
     void loadFromFile(const QString& path);
     // The lines of a message file, decoded as decodeMarkedText() says; CR LF, LF and a lone CR
     // all end a line.
