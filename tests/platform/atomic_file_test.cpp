@@ -101,6 +101,23 @@ TEST_F(AtomicFileTest, AMissingFolderNamesThePath) {
     }
 }
 
+// A new file is created whole or not at all, and whatever is at the path stays: a file, or a
+// link, even one that leads nowhere.
+TEST_F(AtomicFileTest, CreatingNeverReplacesWhatIsThere) {
+    EXPECT_FALSE(createFileAtomically(target(), "new content"));
+    EXPECT_EQ(content(target()), "old content");
+
+    const QString dangling = folder_.filePath("dangling.tly");
+    ASSERT_TRUE(QFile::link(folder_.filePath("nowhere"), dangling));
+    EXPECT_FALSE(createFileAtomically(dangling, "new content"));
+    EXPECT_TRUE(QFileInfo(dangling).isSymLink());
+
+    const QString fresh = folder_.filePath("fresh.tly");
+    EXPECT_TRUE(createFileAtomically(fresh, "new content"));
+    EXPECT_EQ(content(fresh), "new content");
+    EXPECT_EQ(folderEntries(), QStringList({"dangling.tly", "fresh.tly", "log.tly"}));
+}
+
 // Steps that fail where the test says, as a full disk or a failing device would.
 class FailingSteps : public AtomicWriteSteps {
 public:
