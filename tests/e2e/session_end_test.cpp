@@ -42,7 +42,7 @@ TEST_P(SessionEnd, StoresTheRunningSessionAsOneAutomaticRecord) {
     const QDateTime started = QDateTime::currentDateTime().addSecs(-1);
     ASSERT_TRUE(run.start());
 
-    // The start sequence ends with its third start-log save; signal handling is set up after it.
+    // The start sequence ends with its third start-log save: the session runs from then on.
     ASSERT_TRUE(support::waitUntil(
         [&] { return run.readFile(QStringLiteral("log.ini")).contains("logs.third.save"); }, 30s))
         << run.readFile(QStringLiteral("log.ini")).toStdString() << run.output().toStdString();
