@@ -7,7 +7,7 @@
 #include <QStringList>
 
 // The windows of setup as the engine sees them. The session calls this only in normal and passive
-// runs; a silent run has no windows (and may have no display). Tests script it.
+// runs that found a display; a silent run has no windows. Tests script it.
 class InstallerUi {
 public:
     virtual ~InstallerUi() = default;
