@@ -169,14 +169,13 @@ void writeFileAtomically(const QString& path, const QByteArray& bytes) {
     writeFileAtomically(path, bytes, steps);
 }
 
-void writeFileAtomically(const QString& path, const QByteArray& bytes, AtomicWriteSteps& steps) {
+namespace {
+
+void replaceFile(const QString& path, const QByteArray& bytes, AtomicWriteSteps& steps,
+                 std::optional<mode_t> mode) {
     const QFileInfo info(path);
     const QByteArray target = QFile::encodeName(path);
-    struct stat existing {};
-    const bool keepMode = ::lstat(target.constData(), &existing) == 0 && S_ISREG(existing.st_mode);
-    const QByteArray temp =
-        writeBeside(path, bytes, steps,
-                    keepMode ? std::optional<mode_t>(existing.st_mode & 07777) : std::nullopt);
+    const QByteArray temp = writeBeside(path, bytes, steps, mode);
     if (steps.rename(temp, target) != 0) {
         const int error = errno;
         steps.remove(temp);
@@ -184,6 +183,21 @@ void writeFileAtomically(const QString& path, const QByteArray& bytes, AtomicWri
     }
     steps.syncFolder(QFile::encodeName(info.absolutePath()));
     removeLeftovers(info);
+}
+
+} // namespace
+
+void writeFileAtomically(const QString& path, const QByteArray& bytes, AtomicWriteSteps& steps) {
+    struct stat existing {};
+    const bool keepMode =
+        ::lstat(QFile::encodeName(path).constData(), &existing) == 0 && S_ISREG(existing.st_mode);
+    replaceFile(path, bytes, steps,
+                keepMode ? std::optional<mode_t>(existing.st_mode & 07777) : std::nullopt);
+}
+
+void writePrivateFileAtomically(const QString& path, const QByteArray& bytes) {
+    AtomicWriteSteps steps;
+    replaceFile(path, bytes, steps, mode_t(0600));
 }
 
 bool createFileAtomically(const QString& path, const QByteArray& bytes) {

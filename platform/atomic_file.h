@@ -14,6 +14,10 @@
 // before their rename left beside the file are removed once they are a minute old.
 void writeFileAtomically(const QString& path, const QByteArray& bytes);
 
+// As writeFileAtomically, but the new file is readable and writable by its owner only, whatever
+// the file it replaces allowed: for files in shared folders such as /tmp.
+void writePrivateFileAtomically(const QString& path, const QByteArray& bytes);
+
 // Creates a file that must not exist yet, as writeFileAtomically writes one, but never replaces a
 // file: the last step moves the flushed temporary file to the path only when nothing is there, so
 // a file that appeared meanwhile stays as it is. Returns false when the path exists (the file,

@@ -1,6 +1,7 @@
 #include "platform/regional_format.h"
 
 #include "platform/date_time_pattern.h"
+#include "platform/locale_environment.h"
 
 #include <QLocale>
 #include <QtGlobal>
@@ -48,13 +49,8 @@ RegionalFormat::RegionalFormat(QString shortDate, QString longTime, QString amTe
 }
 
 RegionalFormat RegionalFormat::fromEnvironment() {
-    for (const char* variable : {"LC_ALL", "LC_TIME", "LANG"}) {
-        const QString name = qEnvironmentVariable(variable);
-        if (!name.isEmpty()) {
-            return forLocaleName(name);
-        }
-    }
-    return forLocaleName(QStringLiteral("C"));
+    const QString name = localeName(LocaleCategory::Time, QProcessEnvironment::systemEnvironment());
+    return forLocaleName(name.isEmpty() ? QStringLiteral("C") : name);
 }
 
 RegionalFormat RegionalFormat::forLocaleName(const QString& localeName) {

@@ -53,7 +53,11 @@ void SessionEndSignals::catchEarly() {
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     for (std::size_t i = 0; i < kSignalCount; ++i) {
-        sigaction(kSignals[i], &action, &previousActions[i]);
+        // A signal ignored from the start (nohup) stays ignored: whoever started us asked so.
+        sigaction(kSignals[i], nullptr, &previousActions[i]);
+        if (previousActions[i].sa_handler != SIG_IGN) {
+            sigaction(kSignals[i], &action, nullptr);
+        }
     }
     catching = true;
 }

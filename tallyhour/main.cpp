@@ -1,3 +1,4 @@
+#include "platform/gui_platform.h"
 #include "platform/identity.h"
 #include "platform/regional_format.h"
 #include "platform/session_end.h"
@@ -7,17 +8,51 @@
 #include "tallyhour/windows/program_windows.h"
 #include "tallyhour/windows/splash_screen.h"
 #include "ui/message_box_prompts.h"
+#include "ui/open_box.h"
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QProcessEnvironment>
 #include <QScreen>
 #include <QSessionManager>
+#include <QTextStream>
 #include <QThread>
 
+#include <memory>
+
+namespace {
+
+// The signals that end the desktop session, delivered from the first moment of the program: one
+// that comes before the session exists waits for it.
+std::unique_ptr<SessionEndSignals> watchSessionEnd() {
+    try {
+        return std::make_unique<SessionEndSignals>();
+    } catch (const std::exception& error) {
+        // The program still counts; only a logout would not store the session.
+        QTextStream(stderr) << "tallyhour: " << error.what() << Qt::endl;
+        return nullptr;
+    }
+}
+
+} // namespace
+
 int main(int argc, char* argv[]) {
-    // The desktop may end its session at any moment of the start; a signal that comes before
-    // the session exists waits until it does.
-    SessionEndSignals::catchEarly();
+    // The desktop may end its session at any moment, also before the event loop can deliver
+    // signals; the handlers are in place from here on.
+    try {
+        SessionEndSignals::catchEarly();
+    } catch (const std::exception& error) {
+        QTextStream(stderr) << "tallyhour: " << error.what() << Qt::endl;
+    }
+
+    // Qt ends the process with a fatal error when it cannot connect to a display; say why
+    // instead, and start Qt on the platform that connects.
+    const GuiPlatform gui = findGuiPlatform(QProcessEnvironment::systemEnvironment());
+    if (!gui.available()) {
+        QTextStream(stderr) << "tallyhour: " << gui.problem << Qt::endl;
+        return 1;
+    }
+    qputenv("QT_QPA_PLATFORM", gui.qtPlatform);
 
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
@@ -25,42 +60,66 @@ int main(int argc, char* argv[]) {
     // appended to every window title, so the program's name is set as its application name.
     QApplication::setApplicationName(QStringLiteral("Tallyhour"));
 
-    TSplashScreen splash;
-    splash.show();
-    app.processEvents();
-    QThread::msleep(1500);
-
     SystemClock clock;
     MessageBoxPrompts prompts;
     const QString executable = currentExecutablePath();
     ProgramCore core(ProgramEnvironment{
         clock, prompts, QFileInfo(executable).absolutePath() + QLatin1Char('/'),
         RegionalFormat::fromEnvironment(), executable, currentUserName, isAdministrator});
-
     ProgramWindows windows;
+    bool endRequested = false;
+    const std::unique_ptr<SessionEndSignals> endSignals = watchSessionEnd();
+    if (endSignals) {
+        // A signal ends the desktop session for good. Error boxes of the start run their own
+        // event loops, so one may come while the windows are being made.
+        QObject::connect(endSignals.get(), &SessionEndSignals::sessionEnding, &app,
+                         [&windows, &endRequested](int) {
+                             if (windows.mainfrm) {
+                                 windows.mainfrm->sessionEnding();
+                             } else {
+                                 // The session is stored once the window exists.
+                                 endRequested = true;
+                                 closeOpenBox();
+                             }
+                         });
+    }
+
+    TSplashScreen splash;
+    splash.show();
+    app.processEvents();
+    QThread::msleep(1500);
+
     try {
         windows.create(core);
     } catch (const std::exception& error) {
         splash.hide();
         prompts.errorBox(QString::fromUtf8(error.what()));
-        return 1;
+        if (!windows.mainfrm) {
+            return 1;
+        }
     }
     splash.hide();
 
     Tmainfrm& mainfrm = *windows.mainfrm;
-    if (const QScreen* screen = mainfrm.screen()) {
-        mainfrm.move(screen->availableGeometry().center() - mainfrm.rect().center());
+    if (endRequested) {
+        mainfrm.sessionEnding();
     }
-    mainfrm.show();
-
-    // A signal ends the desktop session for good. The session manager's commit-data request
-    // comes for save points and for logouts the user may still cancel, so it only marks the
-    // session unfinished; its real end reaches the main window as a quit request.
-    SessionEndSignals endSignals;
-    QObject::connect(&endSignals, &SessionEndSignals::sessionEnding, &mainfrm,
-                     [&mainfrm](int) { mainfrm.sessionEnding(false); });
+    if (!mainfrm.ending()) {
+        if (const QScreen* screen = mainfrm.screen()) {
+            mainfrm.move(screen->availableGeometry().center() - mainfrm.rect().center());
+        }
+        mainfrm.show();
+    }
+    // The session manager's commit-data request comes for save points and for logouts the user
+    // may still cancel, so it only marks the session unfinished; the real end reaches the main
+    // window as a quit request. Restoring the program at the next login is left to the autostart
+    // entry: a second copy would count the same time twice.
     QObject::connect(
         &app, &QGuiApplication::commitDataRequest, &mainfrm,
-        [&mainfrm](QSessionManager&) { mainfrm.sessionCheckpoint(); }, Qt::DirectConnection);
-    return app.exec();
+        [&mainfrm](QSessionManager& manager) {
+            manager.setRestartHint(QSessionManager::RestartNever);
+            mainfrm.sessionCheckpoint();
+        },
+        Qt::DirectConnection);
+    return mainfrm.ending() ? 0 : app.exec();
 }

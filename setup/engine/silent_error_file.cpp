@@ -19,5 +19,5 @@ void writeSilentErrorFile(const QString& tempFolder, const QString& message) {
     line.replace(QLatin1String("\r\n"), QLatin1String(" "));
     line.replace(QLatin1Char('\r'), QLatin1Char(' '));
     line.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    writeFileAtomically(silentErrorFilePath(tempFolder), line.toUtf8() + '\n');
+    writePrivateFileAtomically(silentErrorFilePath(tempFolder), line.toUtf8() + '\n');
 }

@@ -6,19 +6,6 @@
 
 namespace {
 
-// Keeps the session offered at the next start; the mark may be there already from the backup
-// step, which keeps it.
-void keepUnfinished(ProgramCore& core, const QString& restart, QString& error) {
-    try {
-        Settings& settings = core.settings();
-        if (settings.text(QStringLiteral("PreSave")).isEmpty()) {
-            settings.setText(QStringLiteral("PreSave"), restart);
-        }
-    } catch (const std::exception& markError) {
-        error += QStringLiteral("; ") + errorBoxText(markError);
-    }
-}
-
 void recordFailure(ProgramCore& core, const QString& error) {
     core.startLog().add(QStringLiteral("session.end.save.failed --> "));
     try {
@@ -27,28 +14,35 @@ void recordFailure(ProgramCore& core, const QString& error) {
         qCWarning(recorderLog).noquote()
             << "The start log cannot be written:" << errorBoxText(logError);
     }
+    QString kept;
+    try {
+        const QString mark = core.settings().text(QStringLiteral("PreSave"));
+        kept = mark.isEmpty() ? QStringLiteral("it could not be kept for the next start either.")
+                              : QStringLiteral("the next start offers to continue the session "
+                                               "that started at %1.")
+                                    .arg(mark);
+    } catch (const std::exception& readError) {
+        kept =
+            QStringLiteral("whether it can be continued is not known: ") + errorBoxText(readError);
+    }
     qCCritical(recorderLog).noquote()
         << "The running session could not be saved at the end of the desktop session:" << error
-        << "- it is kept as unfinished and will be offered at the next start.";
+        << "-" << kept;
 }
 
 } // namespace
 
-SessionEndOutcome storeAtDesktopSessionEnd(ProgramCore& core) {
+bool storeAtDesktopSessionEnd(ProgramCore& core) {
     SessionRecorder& recorder = core.recorder();
     if (!recorder.stopEnabled()) {
-        return {};
+        return true;
     }
-    // Stop forgets the session's moments once it has saved; a failed save needs them.
-    const QString restart = recorder.fields().restart;
     try {
         recorder.stop();
-        return {};
+        return true;
     } catch (const std::exception& stopError) {
-        QString error = errorBoxText(stopError);
-        keepUnfinished(core, restart, error);
-        recordFailure(core, error);
-        return {false, error};
+        recordFailure(core, errorBoxText(stopError));
+        return false;
     }
 }
 

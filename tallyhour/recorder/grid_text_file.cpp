@@ -36,6 +36,8 @@ public:
         next_ += 2;
     }
     void put(QStringView run) {
+        if (run.isEmpty()) // an empty view may hold no pointer at all
+            return;
         if constexpr (kLittleEndianHost) {
             std::memcpy(next_, run.utf16(), static_cast<size_t>(run.size()) * 2);
             next_ += 2 * run.size();

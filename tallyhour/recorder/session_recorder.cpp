@@ -31,6 +31,10 @@ SessionRecorder::SessionRecorder(const Clock& clock, Settings& settings,
     f_.endtime = f_.remainingtime = f_.overtime = kNotAvailable;
 }
 
+void SessionRecorder::clearView() {
+    view_ = &noView;
+}
+
 QString SessionRecorder::now() const {
     return texts_.dateTime(clock_.now());
 }
@@ -225,7 +229,17 @@ void SessionRecorder::stop() {
         records.setCell(FieldDays, row, f_.days);
         records.setCell(FieldBreak, row, f_.breakLabel);
         records.setCell(FieldWorkTime, row, f_.timestatus);
-        sink_.save();
+        try {
+            sink_.save();
+        } catch (...) {
+            // The record is only in memory now: the next start offers the session instead.
+            try {
+                markUnfinished();
+            } catch (const std::exception&) {
+                // the save's error is the one to report
+            }
+            throw;
+        }
         settings_.setText(kPreSave, QString());
     }
 
@@ -259,7 +273,17 @@ void SessionRecorder::updateEndTime() {
 void SessionRecorder::preSave() {
     const QString unfinished = settings_.text(kPreSave);
     if (!unfinished.isEmpty()) {
-        if (prompts_.question(messages_.line(16))) {
+        const bool takeItUp = prompts_.question(messages_.line(16));
+        if (!sessionOpen_) {
+            // The session ended while the question was open (Exit, the end of the desktop
+            // session), which closed it unanswered: the next start asks again. A mark that the
+            // ending left for its own unsaved session stays.
+            if (settings_.text(kPreSave).isEmpty()) {
+                settings_.setText(kPreSave, unfinished);
+            }
+            return;
+        }
+        if (takeItUp) {
             f_.started = unfinished;
             f_.restart = unfinished;
             f_.modified = true;
@@ -268,11 +292,13 @@ void SessionRecorder::preSave() {
             settings_.setText(kPreSave, f_.restart);
         }
     }
-    markUnfinished();
+    if (settings_.text(kPreSave).isEmpty()) {
+        settings_.setText(kPreSave, f_.restart);
+    }
 }
 
 void SessionRecorder::markUnfinished() {
-    if (settings_.text(kPreSave).isEmpty()) {
-        settings_.setText(kPreSave, f_.restart);
+    if (settings_.text(kPreSave).isEmpty() && !f_.started.isEmpty()) {
+        settings_.setText(kPreSave, f_.started);
     }
 }

@@ -55,6 +55,7 @@ public:
 
     // The window that shows the session; until one is set, notices go nowhere.
     void setView(RecorderView& view) { view_ = &view; }
+    void clearView();
 
     SessionFields& fields() { return f_; }
     const SessionFields& fields() const { return f_; }
@@ -94,8 +95,9 @@ public:
     // The unfinished-session recovery: a run that ended without Stop left the start of its
     // session in "PreSave"; the user may continue that session.
     void preSave();
-    // Marks the running session unfinished ("PreSave" := its restart moment) unless a mark is
-    // there already, so that a run that ends without a saving Stop offers it at the next start.
+    // Marks the session unfinished ("PreSave" := its start) unless a mark is there already, so
+    // that a run that ends without a saving Stop offers it at the next start. A Stop whose save
+    // fails marks it too.
     void markUnfinished();
     // The settings window re-arms the notice.
     void rearmLimitNotice() { limitNoticeGiven_ = false; }

@@ -28,8 +28,9 @@ Table::Row::Row(std::span<const QStringView> cells) {
     block_ = std::make_unique_for_overwrite<std::byte[]>(bytes_);
     std::uint32_t end = 0;
     for (size_t c = 0; c < cells.size(); ++c) {
-        std::memcpy(block_.get() + offsets + 2 * end, cells[c].utf16(),
-                    2 * static_cast<size_t>(cells[c].size()));
+        if (!cells[c].isEmpty()) // an empty view may hold no pointer at all
+            std::memcpy(block_.get() + offsets + 2 * end, cells[c].utf16(),
+                        2 * static_cast<size_t>(cells[c].size()));
         end += static_cast<std::uint32_t>(cells[c].size());
         std::memcpy(block_.get() + 4 * c, &end, 4);
     }

@@ -5,6 +5,7 @@
 #include "tallyhour/windows/mesfrm.h"
 #include "tallyhour/windows/program_windows.h"
 #include "tallyhour/windows/status_images.h"
+#include "ui/open_box.h"
 #include "ui/tray_icon.h"
 
 #include <QAction>
@@ -84,6 +85,7 @@ Tmainfrm::Tmainfrm(ProgramCore& core, ProgramWindows& windows)
 
 Tmainfrm::~Tmainfrm() {
     qApp->removeEventFilter(this);
+    core_.recorder().clearView();
 }
 
 void Tmainfrm::showEvent(QShowEvent* event) {
@@ -158,16 +160,13 @@ void Tmainfrm::exitbtnClick() {
     terminate();
 }
 
-void Tmainfrm::sessionEnding(bool mayAsk) {
+void Tmainfrm::sessionEnding() {
     if (closing_) {
         return;
     }
     closing_ = true;
-    const SessionEndOutcome outcome = storeAtDesktopSessionEnd(core_);
+    storeAtDesktopSessionEnd(core_);
     showSession();
-    if (!outcome.saved && mayAsk) {
-        core_.prompts().errorBox(outcome.error);
-    }
     terminate();
 }
 
@@ -177,6 +176,8 @@ void Tmainfrm::sessionCheckpoint() {
 
 void Tmainfrm::terminate() {
     closing_ = true;
+    // Before the main loop runs, quitting does nothing at all: the box must go by itself.
+    closeOpenBox();
     QApplication::quit();
 }
 
@@ -229,8 +230,9 @@ void Tmainfrm::restoreFromTray() {
 }
 
 void Tmainfrm::showLimitWindow() {
-    // Opened without a nested event loop, so the tick that opens it goes on counting.
-    windows_.mesfrm->open();
+    // Modal, but without an event loop of its own, so the tick that opens it goes on counting.
+    windows_.mesfrm->setWindowModality(Qt::ApplicationModal);
+    windows_.mesfrm->show();
 }
 
 void Tmainfrm::showBalloon(const QString& title, const QString& text) {
@@ -291,7 +293,7 @@ bool Tmainfrm::eventFilter(QObject* watched, QEvent* event) {
     } else if (event->type() == QEvent::Quit && watched == qApp && !closing_) {
         // A quit that the program did not ask for comes from the desktop: its session manager
         // ends the session for good, while the connection to the display is still there.
-        sessionEnding(false);
+        sessionEnding();
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -40,11 +40,13 @@ public:
     void openfilebtnClick();
     void restoreFromTray();
 
-    // The desktop session ends for good: store the running session, then quit. An error box
-    // opens only when mayAsk (the session manager allows interaction).
-    void sessionEnding(bool mayAsk);
+    // The desktop session ends for good: store the running session, without asking anything,
+    // then quit.
+    void sessionEnding();
     // A save point of the desktop session that the user may still cancel: the session goes on.
     void sessionCheckpoint();
+    // Whether the program is ending: Exit or the end of the desktop session came.
+    bool ending() const { return closing_; }
 
     // Timer handlers.
     void tlytimerTimer();

@@ -80,4 +80,37 @@ TEST(SessionEndDuringStart, AFailedSaveLeavesTheSessionUnfinishedAndSaysSo) {
     EXPECT_EQ(storedRecords(run).rowCount(), 0);
 }
 
+TEST(SessionEndDuringStart, SigtermWhileAStartErrorBoxIsOpenStoresTheSession) {
+    support::ProgramRun run(QStringLiteral(TALLYHOUR_PROGRAM));
+    prepare(run);
+    // A folder where the start log goes: window creation ends in an error box that waits.
+    ASSERT_TRUE(QDir(run.folder()).mkdir(QStringLiteral("log.ini")));
+    ASSERT_TRUE(run.start());
+    // The log file is made just before the box opens.
+    ASSERT_TRUE(support::waitUntil(
+        [&] { return QFile::exists(run.filePath(QStringLiteral("default.tly"))); }, 30s))
+        << run.output().toStdString();
+
+    ASSERT_TRUE(run.sendSignal(SIGTERM));
+    ASSERT_TRUE(run.waitForExit(30s)) << "the box kept the program from ending";
+    EXPECT_EQ(run.process().exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(run.process().exitCode(), 0) << run.output().toStdString();
+    EXPECT_EQ(storedRecords(run).rowCount(), 1) << run.output().toStdString();
+}
+
+TEST(StartWithoutDisplay, SaysWhyAndTouchesNothing) {
+    support::ProgramRun run(QStringLiteral(TALLYHOUR_PROGRAM));
+    ASSERT_TRUE(run.isReady());
+    for (const char* variable : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
+        run.environment().remove(QString::fromLatin1(variable));
+    }
+    ASSERT_TRUE(run.start());
+    ASSERT_TRUE(run.waitForExit(30s));
+    EXPECT_EQ(run.process().exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(run.process().exitCode(), 1);
+    EXPECT_TRUE(run.output().startsWith("tallyhour: no display to show windows on"))
+        << run.output().toStdString();
+    EXPECT_EQ(QDir(run.folder()).entryList(QDir::Files), QStringList{"tallyhour"});
+}
+
 } // namespace

@@ -8,7 +8,14 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace {
+
+mode_t modeOf(const QString& path) {
+    struct stat status {};
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_mode & 07777 : 0;
+}
 
 class SilentErrorFileTest : public testing::Test {
 protected:
@@ -54,10 +61,20 @@ TEST_F(SilentErrorFileTest, ReplacesAPlantedLinkInsteadOfWritingThroughIt) {
     const QFileInfo written(path(QStringLiteral("ostrelreturnerror.dat")));
     EXPECT_FALSE(written.isSymLink());
     EXPECT_EQ(read(written.filePath()), "Setup error\n");
-    EXPECT_EQ(written.permissions() & QFile::WriteOther, 0);
+    EXPECT_EQ(modeOf(written.filePath()), 0600);
     EXPECT_EQ(entries(),
               QStringList({QStringLiteral("dangling"), QStringLiteral("ostrelreturnerror.dat"),
                            QStringLiteral("victim.txt")}));
+}
+
+TEST_F(SilentErrorFileTest, APlantedOpenFileGivesItsPlaceToAPrivateOne) {
+    write(QStringLiteral("ostrelreturnerror.dat"), "planted");
+    ASSERT_EQ(
+        ::chmod(QFile::encodeName(path(QStringLiteral("ostrelreturnerror.dat"))).constData(), 0666),
+        0);
+    writeSilentErrorFile(folder_.path(), QStringLiteral("Setup error"));
+    EXPECT_EQ(read(path(QStringLiteral("ostrelreturnerror.dat"))), "Setup error\n");
+    EXPECT_EQ(modeOf(path(QStringLiteral("ostrelreturnerror.dat"))), 0600);
 }
 
 TEST_F(SilentErrorFileTest, DanglingLinkIsReplacedNotFollowed) {

@@ -15,6 +15,9 @@ class ScriptedPrompts final : public Prompts {
 public:
     bool question(const QString& text) override {
         questions.append(text);
+        if (onQuestion) {
+            onQuestion();
+        }
         if (answers.empty()) {
             return false;
         }
@@ -34,7 +37,9 @@ public:
     QStringList questions;
     QStringList notices;
     QStringList errors;
-    // Runs while an error box is shown, to see what the program shows behind it.
+    // Run while a question or an error box is shown, to see what the program shows behind it
+    // or to act while it waits.
+    std::function<void()> onQuestion;
     std::function<void()> onErrorBox;
 };
 

@@ -163,11 +163,11 @@ TEST_F(MainWindowTest, OnlyExitAndSessionEndCloseTheWindow) {
     QApplication::sendEvent(&w, &close);
     EXPECT_FALSE(close.isAccepted());
 
+    // Sent as the desktop would, so that only an installed filter can swallow it.
     QKeyEvent altF4(QEvent::KeyPress, Qt::Key_F4, Qt::AltModifier);
-    QObject& filter = w;
-    EXPECT_TRUE(filter.eventFilter(control<QToolButton>("pausebtn"), &altF4));
+    EXPECT_TRUE(QApplication::sendEvent(control<QToolButton>("pausebtn"), &altF4));
 
-    w.sessionEnding(false);
+    w.sessionEnding();
     EXPECT_EQ(core->records().rowCount(), 1);
     QCloseEvent closeAtEnd;
     QApplication::sendEvent(&w, &closeAtEnd);
@@ -201,58 +201,81 @@ TEST_F(MainWindowTest, CancelledLogoutKeepsCountingAndWritesOneRecordLater) {
 
 TEST_F(MainWindowTest, QuitFromTheDesktopStoresTheSessionOnce) {
     Tmainfrm& w = create();
+    w.show();
     w.starterTimer();
     clock.advance(300);
     w.tlytimerTimer();
     w.sessionCheckpoint();
-    // What the session manager's last word turns into: a quit request to the application.
-    QEvent quit(QEvent::Quit);
-    QObject& filter = w;
-    filter.eventFilter(qApp, &quit);
+    // What the session manager's last word turns into: a quit request to the running
+    // application, twice here, as a desktop in a hurry may send it.
+    QTimer::singleShot(0, qApp, [] {
+        QCoreApplication::postEvent(qApp, new QEvent(QEvent::Quit));
+        QCoreApplication::postEvent(qApp, new QEvent(QEvent::Quit));
+    });
+    QTimer safetyNet;
+    safetyNet.setSingleShot(true);
+    QObject::connect(&safetyNet, &QTimer::timeout, qApp, [] { QCoreApplication::exit(1); });
+    safetyNet.start(10000);
+    EXPECT_EQ(QApplication::exec(), 0) << "the quit was refused";
+    safetyNet.stop();
+    EXPECT_TRUE(w.ending());
+    EXPECT_TRUE(w.isHidden());
     ASSERT_EQ(core->records().rowCount(), 1);
     EXPECT_EQ(core->records().cell(FieldTotalTime, 0), "00:05:00");
     EXPECT_EQ(core->settings().text("PreSave"), "");
-    QCloseEvent close;
-    QApplication::sendEvent(&w, &close);
-    EXPECT_TRUE(close.isAccepted());
-    filter.eventFilter(qApp, &quit);
-    EXPECT_EQ(core->records().rowCount(), 1);
 }
 
-struct FailedEnd {
-    const char* name;
-    bool mayAsk;
-    int errorBoxes;
-};
-
-class SessionEndSaveFailsTest : public WindowFixture,
-                                public ::testing::WithParamInterface<FailedEnd> {};
-
-TEST_P(SessionEndSaveFailsTest, LeavesTheSessionUnfinishedForTheNextStart) {
+TEST_F(MainWindowTest, SessionEndWhoseSaveFailsLeavesTheSessionUnfinished) {
     Tmainfrm& w = create();
     w.starterTimer();
     clock.advance(120);
     // A folder in the way of the save's work file makes the save fail, also for root.
     ASSERT_TRUE(QDir(dir.path()).mkdir("temp.tly"));
-    w.sessionEnding(GetParam().mayAsk);
-    EXPECT_EQ(prompts.errors.size(), GetParam().errorBoxes);
+    w.sessionEnding();
+    EXPECT_TRUE(prompts.errors.isEmpty()) << "no box at the end of the desktop session";
     EXPECT_EQ(core->settings().text("PreSave"), "2026-03-02 08:00:00");
     QFile log(path("log.ini"));
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     EXPECT_TRUE(log.readAll().contains("session.end.save.failed --> 2026-03-02 08:02:00"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Boxes, SessionEndSaveFailsTest,
-                         ::testing::Values(FailedEnd{"signal", false, 0},
-                                           FailedEnd{"session_manager_allows_asking", true, 1}),
-                         [](const auto& info) { return std::string(info.param.name); });
+TEST_F(MainWindowTest, ExitAfterAFailedStopLeavesTheSessionForTheNextStart) {
+    writeFile("tallyhour.ini", "[Settings]\nConfirmExit=0\n");
+    Tmainfrm& w = create();
+    w.starterTimer();
+    control<QToolButton>("stopbtn")->click();
+    clock.advance(600);
+    control<QToolButton>("restartbtn")->click();
+    clock.advance(3600);
+    w.tlytimerTimer();
+    ASSERT_TRUE(QDir(dir.path()).mkdir("temp.tly"));
+    control<QToolButton>("stopbtn")->click();
+    ASSERT_EQ(prompts.errors.size(), 1);
+    w.exitbtnClick();
+    EXPECT_TRUE(w.ending());
+    EXPECT_EQ(core->settings().text("PreSave"), "2026-03-02 08:10:00");
+}
+
+TEST_F(MainWindowTest, LogoutDuringTheUnfinishedQuestionKeepsItForTheNextStart) {
+    writeFile("tallyhour.ini", "[Settings]\nPreSave=2026-03-01 17:00:00\n");
+    Tmainfrm& w = create();
+    w.starterTimer();
+    clock.advance(3600);
+    w.tlytimerTimer();
+    // The question waits; the desktop session ends meanwhile and closes it unanswered.
+    prompts.onQuestion = [&] { w.sessionEnding(); };
+    w.backuptimerTimer();
+    ASSERT_EQ(prompts.questions.size(), 1);
+    EXPECT_EQ(core->records().rowCount(), 1) << "the running session is stored";
+    EXPECT_EQ(core->settings().text("PreSave"), "2026-03-01 17:00:00");
+}
 
 TEST_F(MainWindowTest, NextStartOffersTheSessionWhoseEndCouldNotBeSaved) {
     Tmainfrm& w = create();
     w.starterTimer();
     clock.advance(120);
     ASSERT_TRUE(QDir(dir.path()).mkdir("temp.tly"));
-    w.sessionEnding(false);
+    w.sessionEnding();
     ASSERT_TRUE(QDir(dir.path()).rmdir("temp.tly"));
 
     clock.advance(3600);
