@@ -33,7 +33,9 @@ TEST_P(LocationCheckTest, WarnsWhenTheFolderChangedAndRemembersIt) {
 
     EXPECT_EQ(prompts.notices.size(), c.warned ? 1 : 0);
     if (c.warned) {
-        EXPECT_EQ(prompts.notices[0], MessageTable::builtIn()[15]);
+        EXPECT_EQ(prompts.notices[0],
+                  "Location of you application has been changed! It is highly recommended to "
+                  "check the settings, database path and automatic start parameters!");
     }
     EXPECT_EQ(settings.text(QStringLiteral("AppDir")), QString::fromUtf8(c.current));
     // The next start from the same folder is silent.

@@ -346,7 +346,9 @@ TEST_F(SessionRecorderTest, UnfinishedSessionIsContinuedOrReplaced) {
         EXPECT_EQ(settings->text(QStringLiteral("PreSave")), c.expectedPreSave);
     }
     EXPECT_EQ(prompts.questions.size(), 2);
-    EXPECT_EQ(prompts.questions[0], MessageTable::builtIn()[16]);
+    EXPECT_EQ(prompts.questions[0],
+              "Unfinished entry has been found. Would you like to use it for the current "
+              "calculation as starting time? In case of NO, this entry will be deleted!");
 }
 
 } // namespace

@@ -42,9 +42,6 @@ protected:
         ini.writeString(QStringLiteral("Settings"), QStringLiteral("Language"), language);
         ini.writeString(QStringLiteral("Settings"), QStringLiteral("LanguageMes"), messages);
     }
-    static QString value(const LanguageFile& file, const char* section, const char* key) {
-        return file.value(QString::fromLatin1(section), QString::fromLatin1(key)).value_or("?");
-    }
 };
 
 TEST_F(LanguageStartTest, GermanTranslatesEveryWindowTheMessagesAndTheButtons) {
@@ -53,34 +50,34 @@ TEST_F(LanguageStartTest, GermanTranslatesEveryWindowTheMessagesAndTheButtons) {
     }
     choose(QStringLiteral("German.lng"), QStringLiteral("German.mes"));
     Tmainfrm& w = create();
-    const LanguageFile german = shipped(QStringLiteral("German.lng"));
-    const LanguageFile english = shipped(QStringLiteral("English.lng"));
 
     EXPECT_TRUE(prompts.errors.isEmpty()) << prompts.errors.join(u'\n').toStdString();
     EXPECT_EQ(windows.lngmanager.language(), "German");
+    // What a German reader sees, written out here apart from the file reader under test.
     struct Shown {
         QString text;
-        const char* section;
-        const char* key;
+        const char* expected;
     };
     const Shown shown[] = {
-        {w.findChild<QLabel*>(QStringLiteral("runlbl"))->text(), "mainfrm", "runlbl.Caption"},
-        {control<QToolButton>("stopbtn")->toolTip(), "mainfrm", "stopbtn.Hint"},
-        {control<QAction>("BacktoNormalMode1")->text(), "mainfrm", "BacktoNormalMode1.Caption"},
-        {control<QToolButton>("settingsbtn")->text(), "mainfrm", "settingsbtn.Caption"},
+        {w.findChild<QLabel*>(QStringLiteral("runlbl"))->text(),
+         "Im laufenden Durchgang gezählte Zeit"},
+        {control<QToolButton>("stopbtn")->toolTip(),
+         "Die Zählung wird beendet, der Eintrag gespeichert und der Zähler zurückgesetzt! "
+         "Verwenden Sie diese Option, wenn Sie die laufende Berechnung abschließen möchten. "
+         "Bitte mit Bedacht verwenden!"},
+        {control<QAction>("BacktoNormalMode1")->text(), "Fenster wiederherstellen"},
+        {control<QToolButton>("settingsbtn")->text(), "Einstellungen"},
         // Windows that have not been shown.
-        {windows.settingsfrm->windowTitle(), "settingsfrm", "Caption"},
-        {windows.mesfrm->findChild<QLabel*>(QStringLiteral("Label1"))->text(), "mesfrm",
-         "Label1.Caption"},
-        {windows.holidayfrm->windowTitle(), "holidayfrm", "Caption"},
+        {windows.settingsfrm->windowTitle(), "Einstellungen"},
+        {windows.mesfrm->findChild<QLabel*>(QStringLiteral("Label1"))->text(),
+         "Die tägliche Arbeitszeitgrenze ist erreicht! Ab nach Hause ..."},
+        {windows.holidayfrm->windowTitle(), "Feiertag - Urlaub eintragen"},
     };
     for (const Shown& s : shown) {
-        SCOPED_TRACE(std::string(s.section) + " " + s.key);
-        EXPECT_EQ(s.text, value(german, s.section, s.key));
-        EXPECT_NE(s.text, value(english, s.section, s.key));
+        EXPECT_EQ(s.text, QString::fromUtf8(s.expected));
     }
     EXPECT_EQ(core->messages().line(0), "Sind Sie sicher?");
-    EXPECT_EQ(resourceText(resource::No), value(german, "ResourceStrings", "SMsgDlgNo_102"));
+    EXPECT_EQ(resourceText(resource::No), "&Nein");
     // The version appended after the language was chosen stays.
     EXPECT_TRUE(w.windowTitle().endsWith(QStringLiteral(" v" EMBEDDED_FILE_VERSION)))
         << w.windowTitle().toStdString();
@@ -178,13 +175,12 @@ TEST_F(LanguageStartTest, SwitchingLanguagesRestoresDesignTextsTheNewFileLacks) 
     }
     create();
     TranslationManager& manager = windows.lngmanager;
-    const LanguageFile french = shipped(QStringLiteral("French.lng"));
 
     manager.setLanguageFile(path(QStringLiteral("language/German.lng")));
     manager.setLanguageFile(path(QStringLiteral("language/French.lng")));
-    EXPECT_EQ(control<QToolButton>("exitbtn")->text(), value(french, "mainfrm", "exitbtn.Caption"));
-    EXPECT_EQ(windows.dbfrm->windowTitle(), value(french, "dbfrm", "Caption"));
-    EXPECT_EQ(resourceText(resource::Yes), value(french, "ResourceStrings", "SMsgDlgYes_101"));
+    EXPECT_EQ(control<QToolButton>("exitbtn")->text(), "Quitter");
+    EXPECT_EQ(windows.dbfrm->windowTitle(), QString::fromUtf8("Base de données"));
+    EXPECT_EQ(resourceText(resource::Yes), "&Oui");
 
     writeFile(QStringLiteral("language/Partial.lng"), "[mainfrm]\nexitbtn.Caption=Quitter!\n");
     manager.setLanguageFile(path(QStringLiteral("language/Partial.lng")));
