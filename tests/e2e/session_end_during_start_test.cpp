@@ -1,9 +1,7 @@
 // The built program ended by the desktop at awkward moments: during its splash, and when the
 // running session cannot be saved.
-#include "tallyhour/recorder/grid_text_file.h"
-#include "tallyhour/recorder/log_record.h"
-#include "tallyhour/recorder/scrambler.h"
 #include "tests/support/program_run.h"
+#include "tests/support/stored_log.h"
 #include "tests/support/wait.h"
 
 #include <QDir>
@@ -16,17 +14,6 @@
 namespace {
 
 using namespace std::chrono_literals;
-
-// The records of a scrambled log database file of the run.
-Table storedRecords(const support::ProgramRun& run) {
-    QByteArray bytes = run.readFile(QStringLiteral("default.tly"));
-    scramble(bytes);
-    Table records(logRecordColumns());
-    if (run.writeFile(QStringLiteral("plain.txt"), bytes)) {
-        loadGridText(records, run.filePath(QStringLiteral("plain.txt")));
-    }
-    return records;
-}
 
 void prepare(support::ProgramRun& run) {
     ASSERT_TRUE(run.isReady());
@@ -50,9 +37,9 @@ TEST(SessionEndDuringStart, SigtermDuringTheSplashStoresTheSessionOnceItExists) 
     EXPECT_EQ(run.process().exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(run.process().exitCode(), 0) << run.output().toStdString();
     EXPECT_TRUE(run.readFile(QStringLiteral("log.ini")).contains("logs.first.save"));
-    const Table records = storedRecords(run);
-    ASSERT_EQ(records.rowCount(), 1) << run.output().toStdString();
-    EXPECT_TRUE(records.checked(FieldAuto, 0));
+    const QStringList records = support::storedLogLines(run);
+    ASSERT_EQ(records.size(), 1) << run.output().toStdString();
+    EXPECT_EQ(records[0].split(u',').value(8), "True") << "automatic";
 }
 
 TEST(SessionEndDuringStart, AFailedSaveLeavesTheSessionUnfinishedAndSaysSo) {
@@ -77,7 +64,7 @@ TEST(SessionEndDuringStart, AFailedSaveLeavesTheSessionUnfinishedAndSaysSo) {
             .match(QString::fromUtf8(run.readFile(QStringLiteral("tallyhour.ini"))))
             .hasMatch())
         << run.readFile(QStringLiteral("tallyhour.ini")).toStdString();
-    EXPECT_EQ(storedRecords(run).rowCount(), 0);
+    EXPECT_EQ(run.readFile(QStringLiteral("default.tly")).size(), 2) << "a log with no record";
 }
 
 TEST(SessionEndDuringStart, SigtermWhileAStartErrorBoxIsOpenStoresTheSession) {
@@ -95,7 +82,7 @@ TEST(SessionEndDuringStart, SigtermWhileAStartErrorBoxIsOpenStoresTheSession) {
     ASSERT_TRUE(run.waitForExit(30s)) << "the box kept the program from ending";
     EXPECT_EQ(run.process().exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(run.process().exitCode(), 0) << run.output().toStdString();
-    EXPECT_EQ(storedRecords(run).rowCount(), 1) << run.output().toStdString();
+    EXPECT_EQ(support::storedLogLines(run).size(), 1) << run.output().toStdString();
 }
 
 TEST(StartWithoutDisplay, SaysWhyAndTouchesNothing) {

@@ -1,7 +1,7 @@
 // Runs the built program in a private program folder, ends its session with a signal as a
 // desktop logout would, and reads the stored record back from the log database file.
-#include "tallyhour/recorder/scrambler.h"
 #include "tests/support/program_run.h"
+#include "tests/support/stored_log.h"
 #include "tests/support/wait.h"
 
 #include <QDateTime>
@@ -56,16 +56,10 @@ TEST_P(SessionEnd, StoresTheRunningSessionAsOneAutomaticRecord) {
     EXPECT_EQ(run.process().exitCode(), 0) << run.output().toStdString();
     EXPECT_FALSE(QFile::exists(run.filePath(QStringLiteral("temp.tly"))));
 
-    // The file is scrambled UTF-16LE text with a byte-order mark, one record per CR LF line.
-    QByteArray bytes = run.readFile(QStringLiteral("default.tly"));
-    scramble(bytes);
-    ASSERT_TRUE(bytes.startsWith("\xFF\xFE"));
-    const QString text = QString::fromUtf16(
-        reinterpret_cast<const char16_t*>(bytes.constData() + 2), (bytes.size() - 2) / 2);
-    ASSERT_TRUE(text.endsWith(QStringLiteral("\r\n"))) << text.toStdString();
-    const QStringList lines = text.chopped(2).split(QStringLiteral("\r\n"));
-    ASSERT_EQ(lines.size(), 1) << text.toStdString();
-    const QStringList fields = lines.front().split(QLatin1Char(','));
+    const QStringList lines = support::storedLogLines(run);
+    ASSERT_EQ(lines.size(), 1) << lines.join(u'\n').toStdString();
+    const QString text = lines.front();
+    const QStringList fields = text.split(QLatin1Char(','));
     ASSERT_EQ(fields.size(), 15) << text.toStdString();
 
     const QDateTime start = momentOf(fields[0]);
