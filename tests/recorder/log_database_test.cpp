@@ -88,15 +88,8 @@ TEST_P(FailingSaveTest, LeavesTheOldLogWhole) {
 
     EXPECT_THROW(db_.scrambledSave(logOf(kNew), path), InOutError);
 
-    // The file is not the plain text, and unscrambled it is exactly the rows in grid text.
-    QByteArray bytes = readFile(path);
-    EXPECT_NE(bytes, plainLog(kOld));
-    scramble(bytes);
-    EXPECT_EQ(bytes, "\xFF\xFE" + utf16Lines(QStringLiteral(
-                                      "2024-03-04 08:00:00,,,,alice,\"review, then|\"\"fix\"\"\","
-                                      "True,False,False,,,,,False,False\r\n"
-                                      "2024-03-05 08:10:00,,,,alice,\"review, then|\"\"fix\"\"\","
-                                      "True,False,False,,,,,False,False\r\n")));
+    // The old file, byte for byte.
+    EXPECT_EQ(readFile(path), scrambledLog(kOld));
     EXPECT_EQ(folderEntries(), (std::vector<std::string>{"tallyhour.ini", "work.tly"}));
     db_.scrambledLoad(table_, path);
     EXPECT_EQ(startsOf(table_), kOldStarts);
