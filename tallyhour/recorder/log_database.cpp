@@ -6,11 +6,13 @@
 #include "tallyhour/recorder/scrambler.h"
 #include "tallyhour/recorder/work_file.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
+#include <QLockFile>
 
-#include <algorithm>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -47,11 +49,27 @@ StoredForm storedForm(QByteArray start) {
     return plain ? StoredForm::Plain : StoredForm::Scrambled;
 }
 
-QByteArray firstBytes(const QString& path, qint64 count) {
-    WholeFileReader file(path);
-    QByteArray bytes(std::min(count, file.size()), Qt::Uninitialized);
-    file.read(bytes.data(), bytes.size());
-    return bytes;
+QByteArray digestOf(const QByteArray& bytes) {
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+}
+
+void appendRow(Table& to, const Table& from, int row) {
+    std::vector<QStringView> cells;
+    cells.reserve(static_cast<size_t>(from.columnCount()));
+    for (int c = 0; c < from.columnCount(); ++c)
+        cells.push_back(from.cellView(c, row));
+    to.addRow(cells);
+}
+
+QString lockProblem(QLockFile::LockError error) {
+    switch (error) {
+    case QLockFile::LockFailedError:
+        return QStringLiteral("another program is saving it");
+    case QLockFile::PermissionError:
+        return QStringLiteral("the folder is not writable");
+    default:
+        return QStringLiteral("the lock file cannot be created");
+    }
 }
 
 Table emptyLike(const Table& table) {
@@ -79,6 +97,12 @@ QString LogDatabase::withTlyExtension(const QString& name) {
 
 void LogDatabase::scrambledSave(const Table& table, const QString& path) {
     const QString target = fullPath(path);
+    const QByteArray digest = save(table, target);
+    if (target == current_) // else the next saveCurrent would take this save for another writer's
+        remember(digest, table.rowCount());
+}
+
+QByteArray LogDatabase::save(const Table& table, const QString& target) {
     rejectWorkFile(target);
     QByteArray bytes;
     {
@@ -104,6 +128,7 @@ void LogDatabase::scrambledSave(const Table& table, const QString& path) {
         }
         throw;
     }
+    return digestOf(bytes);
 }
 
 void LogDatabase::scrambledLoad(Table& table, const QString& path) {
@@ -119,8 +144,8 @@ QString LogDatabase::flagExpectation(const QString& fullPath, bool scrambled) co
                                           : QStringLiteral("has no scrambled flag");
 }
 
-void LogDatabase::load(Table& table, const QString& path, bool scrambled,
-                       const QString& expectation) {
+QByteArray LogDatabase::load(Table& table, const QString& path, bool scrambled,
+                             const QString& expectation) {
     rejectWorkFile(path);
     const auto refuseIf = [&](StoredForm found) {
         if (found != (scrambled ? StoredForm::Plain : StoredForm::Scrambled))
@@ -132,21 +157,27 @@ void LogDatabase::load(Table& table, const QString& path, bool scrambled,
                 .toStdString());
     };
     if (!scrambled) {
-        refuseIf(storedForm(firstBytes(path, 2)));
+        // Read before the rows: a change in between only costs a needless merge at the next
+        // save, while a digest of newer bytes than the rows would hide another writer's rows.
+        const QByteArray bytes = readWholeFile(path);
+        refuseIf(storedForm(bytes.left(2)));
         loadGridText(table, path);
-        return;
+        return digestOf(bytes);
     }
     WorkFile plain(folder_ + kLoadWorkFile);
+    QByteArray digest;
     {
         QByteArray bytes = readWholeFile(path);
+        digest = digestOf(bytes);
         refuseIf(storedForm(bytes.left(2)));
         scramble(bytes);
         plain.write(bytes);
     } // the bytes go before the rows come, to keep the peak low on large logs
     loadGridText(table, plain.path());
+    return digest;
 }
 
-void LogDatabase::saveCurrent(const Table& table) {
+void LogDatabase::saveCurrent(Table& table) {
     if (current_.isEmpty())
         throw InOutError("There is no current log file to save into; open or create a log file");
     if (!currentLoaded_)
@@ -155,7 +186,41 @@ void LogDatabase::saveCurrent(const Table& table) {
                                         "create another log file to go on recording")
                              .arg(current_)
                              .toStdString());
-    scrambledSave(table, current_);
+    QLockFile lock(current_ + QStringLiteral(".lock"));
+    if (!lock.tryLock(static_cast<int>(lockTimeout_.count())))
+        throw InOutError(QStringLiteral("The log file \"%1\" cannot be locked for saving (%2); "
+                                        "nothing is saved into it")
+                             .arg(current_, lockProblem(lock.error()))
+                             .toStdString());
+    // A file that vanished is written anew from the whole table.
+    if (!isFile(current_) || digestOf(readWholeFile(current_)) == currentDigest_) {
+        remember(save(table, current_), table.rowCount());
+        return;
+    }
+    Table rows = merged(table, currentRows_);
+    remember(save(rows, current_), rows.rowCount());
+    table = std::move(rows);
+}
+
+Table LogDatabase::merged(const Table& table, int ownRows) {
+    Table rows = emptyLike(table);
+    const bool scrambled = settings_.dbCrypt(current_);
+    try {
+        load(rows, current_, scrambled, flagExpectation(current_, scrambled));
+    } catch (const GridError& e) {
+        throw GridError(QStringLiteral("The log file \"%1\" was changed by another program and "
+                                       "cannot be read (%2); nothing is saved into it")
+                            .arg(current_, QString::fromStdString(e.what()))
+                            .toStdString());
+    }
+    for (int r = ownRows; r < table.rowCount(); ++r)
+        appendRow(rows, table, r);
+    return rows;
+}
+
+void LogDatabase::remember(const QByteArray& digest, int rows) {
+    currentDigest_ = digest;
+    currentRows_ = rows;
 }
 
 QString LogDatabase::selectAtStart(Table& table) {
@@ -177,13 +242,15 @@ QString LogDatabase::selectAtStart(Table& table) {
     // Current before the load: a file that fails to load must stay named, and unwritten.
     current_ = path;
     currentLoaded_ = false;
+    QByteArray digest;
     if (create) {
         table.clear();
-        scrambledSave(table, path);
+        digest = save(table, path);
     } else {
-        scrambledLoad(table, path);
+        const bool scrambled = settings_.dbCrypt(path);
+        digest = load(table, path, scrambled, flagExpectation(path, scrambled));
     }
-    makeCurrent(path, false);
+    makeCurrent(path, false, digest, table.rowCount());
     return path;
 }
 
@@ -194,9 +261,9 @@ std::optional<QString> LogDatabase::newFile(Table& table, const QString& chosenN
         return std::nullopt;
     // Write the new file first: when that fails, the current file and its rows stay in use.
     Table empty = emptyLike(table);
-    scrambledSave(empty, path);
+    const QByteArray digest = save(empty, path);
     table = std::move(empty);
-    makeCurrent(path, true);
+    makeCurrent(path, true, digest, 0);
     return path;
 }
 
@@ -218,10 +285,10 @@ QString LogDatabase::openFile(Table& table, const QString& chosenPath) {
     // Load aside: a file that fails to load must not leave the rows of the current file mixed
     // with part of another, since the next save would write them over the current file.
     Table loaded = emptyLike(table);
-    load(loaded, path, scrambled, expectation);
+    const QByteArray digest = load(loaded, path, scrambled, expectation);
     settings_.setDbCryptOrThrow(path, scrambled);
     table = std::move(loaded);
-    makeCurrent(path, true);
+    makeCurrent(path, true, digest, table.rowCount());
     return path;
 }
 
@@ -241,9 +308,11 @@ void LogDatabase::rejectUnflaggable(const QString& fullPath) const {
                              .toStdString());
 }
 
-void LogDatabase::makeCurrent(const QString& fullPath, bool chosenByUser) {
+void LogDatabase::makeCurrent(const QString& fullPath, bool chosenByUser, const QByteArray& digest,
+                              int rows) {
     current_ = fullPath;
     currentLoaded_ = true;
+    remember(digest, rows);
     if (chosenByUser)
         settings_.setText(kDatabase, fullPath);
     // The path less as many characters as the program folder's path has; for a file elsewhere

@@ -6,8 +6,10 @@
 #include "tallyhour/recorder/table.h"
 #include "ui/prompts.h"
 
+#include <QByteArray>
 #include <QString>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 
@@ -24,6 +26,11 @@ TALLYHOUR_ERROR_CLASS(StoredFormError);
 // bytes tell how a file is stored; a load that finds them disagreeing with the flag (or with the
 // user's answer) refuses the file rather than read it as unreadable rows that a later save would
 // write over the log.
+//
+// Another writer may change the current file while the program runs (a log in a shared folder,
+// another copy of the program). The program remembers a digest of the file's bytes as it last
+// loaded or saved it, and how many rows of the main record table the file then held; the rows
+// past that count are this run's additions (Stop and Restart only append).
 class LogDatabase {
 public:
     // Line k of the message table at the moment of asking.
@@ -37,6 +44,8 @@ public:
 
     // The file-system steps of the atomic replace of a log file; tests make one of them fail.
     void useAtomicWriteSteps(AtomicWriteSteps& steps) { steps_ = &steps; }
+    // How long saveCurrent waits for another writer's lock on the file; tests shorten it.
+    void setLockTimeout(std::chrono::milliseconds timeout) { lockTimeout_ = timeout; }
 
     // The program folder with a trailing "/".
     const QString& programFolder() const { return folder_; }
@@ -45,7 +54,8 @@ public:
 
     // Writes the table scrambled into the file, replacing it atomically, and flags the file
     // scrambled; the flag is stored before the file is replaced. Throws InOutError, also when the
-    // settings file does not take the flag; the file and its flag are then as before.
+    // settings file does not take the flag; the file and its flag are then as before. A save to
+    // the current file is taken as a save of the main record table.
     void scrambledSave(const Table& table, const QString& path);
     // Replaces the table's rows with those of the file, unscrambling them when the file is
     // flagged scrambled. Throws InOutError or GridError (see loadGridText), and StoredFormError
@@ -54,9 +64,15 @@ public:
 
     // Full path of the current log database file; empty before the choice at start.
     const QString& currentPath() const { return current_; }
-    // The scrambled save of the table to the current file. Throws InOutError when there is none,
-    // or when it failed to load in this run: a file that could not be read is left as it is.
-    void saveCurrent(const Table& table);
+    // The scrambled save of the main record table to the current file. Throws InOutError when
+    // there is none, or when it failed to load in this run: a file that could not be read is left
+    // as it is. Holds the lock "<file>.lock" beside the file while it checks and replaces it, so
+    // that writers who lock alike never interleave; InOutError when the lock is not had within
+    // the timeout. When another writer changed the file since this program last loaded or saved
+    // it, the file's rows are loaded (refused as a load refuses them: StoredFormError, GridError,
+    // InOutError), this run's added rows are appended, and the result is saved and becomes the
+    // table. On any error the file and the table stay as they were.
+    void saveCurrent(Table& table);
 
     // Chooses the log database file at start, creating "default.tly" when no file is known, and
     // loads it into the table. Returns its full path and records it as "DatabaseFileName". The
@@ -77,9 +93,15 @@ public:
     static QString withTlyExtension(const QString& name);
 
 private:
+    // The scrambled save; returns the digest of the bytes written.
+    QByteArray save(const Table& table, const QString& fullPath);
     // expectation: why the file is read so ("is flagged scrambled"), for the error when its
-    // first bytes say otherwise.
-    void load(Table& table, const QString& path, bool scrambled, const QString& expectation);
+    // first bytes say otherwise. Returns the digest of the file's bytes as read before the rows.
+    QByteArray load(Table& table, const QString& path, bool scrambled, const QString& expectation);
+    // Loads the current file's rows as another writer left them and appends the table's rows
+    // from `ownRows` on.
+    Table merged(const Table& table, int ownRows);
+    void remember(const QByteArray& digest, int rows);
     QString flagExpectation(const QString& fullPath, bool scrambled) const;
     // Refuses the work files as log database files: they are deleted after every operation.
     void rejectWorkFile(const QString& fullPath) const;
@@ -87,7 +109,8 @@ private:
     // would be read as plain at the next start.
     void rejectUnflaggable(const QString& fullPath) const;
     // Makes a file that loaded (or was created) the current one and records it in the settings.
-    void makeCurrent(const QString& fullPath, bool chosenByUser);
+    void makeCurrent(const QString& fullPath, bool chosenByUser, const QByteArray& digest,
+                     int rows);
 
     Settings& settings_;
     QString folder_;
@@ -97,4 +120,10 @@ private:
     AtomicWriteSteps* steps_ = &fileSystem_;
     QString current_;
     bool currentLoaded_ = false;
+    // The current file as this program last loaded or saved it.
+    QByteArray currentDigest_;
+    int currentRows_ = 0;
+    // Saves take milliseconds; a lock left by a writer that died is taken over at once on this
+    // host, and after QLockFile's stale time (30 s) from another host.
+    std::chrono::milliseconds lockTimeout_{5000};
 };

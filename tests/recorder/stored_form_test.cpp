@@ -51,7 +51,8 @@ TEST_P(MismatchAtStartTest, IsRefusedAndNeverSavedOver) {
     expectStoredFormError(path, c.problem, [&] { db_.selectAtStart(table_); });
     EXPECT_EQ(db_.currentPath(), path);
     try {
-        db_.saveCurrent(logOf(kNew));
+        Table records = logOf(kNew);
+        db_.saveCurrent(records);
         ADD_FAILURE() << "saved over a log that was not read";
     } catch (const InOutError& error) {
         const QString text = QString::fromUtf8(error.what());
@@ -68,7 +69,8 @@ TEST_P(MismatchAtStartTest, IsRefusedAndNeverSavedOver) {
     writeFile(other, scrambledLog(kCurrent));
     settings_.setDbCrypt(other, true);
     EXPECT_EQ(db_.openFile(table_, other), other);
-    db_.saveCurrent(logOf(kNew));
+    Table records = logOf(kNew);
+    db_.saveCurrent(records);
     EXPECT_EQ(readFile(other), scrambledLog(kNew));
     EXPECT_EQ(readFile(path), bytes);
 }
@@ -193,7 +195,8 @@ TEST_F(LogDatabaseFixture, CurrentFileFollowsOnlyChoicesThatSucceed) {
     prompts_.answers = {true};
     EXPECT_THROW(db_.openFile(table_, folder_ + QStringLiteral("missing.tly")), InOutError);
     EXPECT_EQ(db_.currentPath(), start);
-    db_.saveCurrent(logOf(kLog));
+    Table records = logOf(kLog);
+    db_.saveCurrent(records);
     EXPECT_EQ(readFile(start), scrambledLog(kLog));
 
     const auto created = db_.newFile(table_, folder_ + QStringLiteral("fresh"));
