@@ -2,6 +2,7 @@
 #include "platform/identity.h"
 #include "platform/regional_format.h"
 #include "platform/session_end.h"
+#include "platform/single_instance.h"
 #include "platform/version_info.h"
 #include "tallyhour/recorder/program_core.h"
 #include "tallyhour/windows/main_window.h"
@@ -59,6 +60,13 @@ int main(int argc, char* argv[]) {
     // The task bar shows the window's own title on Linux desktops; a display name would be
     // appended to every window title, so the program's name is set as its application name.
     QApplication::setApplicationName(QStringLiteral("Tallyhour"));
+    // One running instance per folder: two would each store the same session.
+    SingleInstance instance(QFileInfo(currentExecutablePath()).absolutePath());
+    if (instance.anotherRuns()) {
+        QTextStream(stderr) << "tallyhour: already running in this folder; its window is shown"
+                            << Qt::endl;
+        return 0;
+    }
 
     SystemClock clock;
     MessageBoxPrompts prompts;
@@ -101,6 +109,8 @@ int main(int argc, char* argv[]) {
     splash.hide();
 
     Tmainfrm& mainfrm = *windows.mainfrm;
+    QObject::connect(&instance, &SingleInstance::raiseRequested, &mainfrm,
+                     &Tmainfrm::restoreFromTray);
     if (endRequested) {
         mainfrm.sessionEnding();
     }
