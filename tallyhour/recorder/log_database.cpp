@@ -61,15 +61,14 @@ void appendRow(Table& to, const Table& from, int row) {
     to.addRow(cells);
 }
 
-QString lockProblem(QLockFile::LockError error) {
-    switch (error) {
-    case QLockFile::LockFailedError:
+QString lockProblem(QLockFile::LockError error, const QString& path) {
+    if (error == QLockFile::LockFailedError)
         return QStringLiteral("another program is saving it");
-    case QLockFile::PermissionError:
-        return QStringLiteral("the folder is not writable");
-    default:
-        return QStringLiteral("the lock file cannot be created");
-    }
+    if (!QFileInfo(path).absoluteDir().exists())
+        return QStringLiteral("its folder does not exist");
+    if (error == QLockFile::PermissionError)
+        return QStringLiteral("its folder is not writable");
+    return QStringLiteral("the lock file cannot be created");
 }
 
 Table emptyLike(const Table& table) {
@@ -190,7 +189,7 @@ void LogDatabase::saveCurrent(Table& table) {
     if (!lock.tryLock(static_cast<int>(lockTimeout_.count())))
         throw InOutError(QStringLiteral("The log file \"%1\" cannot be locked for saving (%2); "
                                         "nothing is saved into it")
-                             .arg(current_, lockProblem(lock.error()))
+                             .arg(current_, lockProblem(lock.error(), current_))
                              .toStdString());
     // A file that vanished is written anew from the whole table.
     if (!isFile(current_) || digestOf(readWholeFile(current_)) == currentDigest_) {

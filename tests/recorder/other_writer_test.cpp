@@ -243,6 +243,22 @@ TEST_F(OtherWriterTest, LockHeldElsewhereStopsTheSaveUntilReleased) {
     EXPECT_EQ(readFile(path_), scrambledLog({kFirst, kOurs}));
 }
 
+TEST_F(OtherWriterTest, VanishedFolderStopsTheSaveAndKeepsTheRecord) {
+    start(true);
+    addRecord(table_, kOurs);
+    ASSERT_TRUE(QDir(folder_).removeRecursively());
+
+    try {
+        db_.saveCurrent(table_);
+        ADD_FAILURE() << "saved into a folder that is gone";
+    } catch (const InOutError& error) {
+        const QString text = QString::fromUtf8(error.what());
+        EXPECT_TRUE(text.contains(u'"' + path_ + u'"')) << error.what();
+        EXPECT_TRUE(text.contains(QLatin1String("its folder does not exist"))) << error.what();
+    }
+    EXPECT_EQ(startsOf(table_), texts({kFirst, kOurs}));
+}
+
 TEST_F(OtherWriterTest, LockLeftByDeadWriterIsTakenOver) {
     start(true);
     addRecord(table_, kOurs);
