@@ -1,3 +1,4 @@
+#include "platform/data_folder.h"
 #include "platform/gui_platform.h"
 #include "platform/identity.h"
 #include "platform/regional_format.h"
@@ -60,20 +61,28 @@ int main(int argc, char* argv[]) {
     // The task bar shows the window's own title on Linux desktops; a display name would be
     // appended to every window title, so the program's name is set as its application name.
     QApplication::setApplicationName(QStringLiteral("Tallyhour"));
-    // One running instance per folder: two would each store the same session.
-    SingleInstance instance(QFileInfo(currentExecutablePath()).absolutePath());
+    const QString executable = currentExecutablePath();
+    const QString programFolder = QFileInfo(executable).absolutePath() + QLatin1Char('/');
+    const QString data = dataFolder(programFolder, QProcessEnvironment::systemEnvironment());
+
+    // One running instance per data folder: two would each store the same session.
+    SingleInstance instance(data);
     if (instance.anotherRuns()) {
-        QTextStream(stderr) << "tallyhour: already running in this folder; its window is shown"
+        QTextStream(stderr) << "tallyhour: already running on " << data << "; its window is shown"
                             << Qt::endl;
         return 0;
     }
 
     SystemClock clock;
     MessageBoxPrompts prompts;
-    const QString executable = currentExecutablePath();
-    ProgramCore core(ProgramEnvironment{
-        clock, prompts, QFileInfo(executable).absolutePath() + QLatin1Char('/'),
-        RegionalFormat::fromEnvironment(), executable, currentUserName, isAdministrator});
+    ProgramCore core(ProgramEnvironment{.clock = clock,
+                                        .prompts = prompts,
+                                        .programFolder = programFolder,
+                                        .dataFolder = data,
+                                        .format = RegionalFormat::fromEnvironment(),
+                                        .executablePath = executable,
+                                        .userName = currentUserName,
+                                        .isAdministrator = isAdministrator});
     ProgramWindows windows;
     bool endRequested = false;
     const std::unique_ptr<SessionEndSignals> endSignals = watchSessionEnd();

@@ -8,10 +8,10 @@
 
 namespace backup {
 
-void ensureFolder(const QString& programFolder) {
-    if (!QDir(programFolder).mkpath(QStringLiteral("backup"))) {
+void ensureFolder(const QString& dataFolder) {
+    if (!QDir(dataFolder).mkpath(QStringLiteral("backup"))) {
         throw InOutError(
-            QStringLiteral("Cannot create folder \"%1backup\"").arg(programFolder).toStdString());
+            QStringLiteral("Cannot create folder \"%1backup\"").arg(dataFolder).toStdString());
     }
 }
 
@@ -25,20 +25,20 @@ QString fileName(bool overwrite, QDate today) {
         .arg(today.day());
 }
 
-void makeBackup(const Settings& settings, const QString& programFolder, const QString& databasePath,
+void makeBackup(const Settings& settings, const QString& dataFolder, const QString& databasePath,
                 QDate today) {
     AtomicWriteSteps steps;
-    makeBackup(settings, programFolder, databasePath, today, steps);
+    makeBackup(settings, dataFolder, databasePath, today, steps);
 }
 
-void makeBackup(const Settings& settings, const QString& programFolder, const QString& databasePath,
+void makeBackup(const Settings& settings, const QString& dataFolder, const QString& databasePath,
                 QDate today, AtomicWriteSteps& steps) {
     if (!settings.boolean(QStringLiteral("MakeBackup"), false) ||
         !QFileInfo::exists(databasePath)) {
         return;
     }
     const bool overwrite = settings.boolean(QStringLiteral("OverWriteBackup"), true);
-    const QString target = programFolder + QStringLiteral("backup/") + fileName(overwrite, today);
+    const QString target = dataFolder + QStringLiteral("backup/") + fileName(overwrite, today);
     if (QFileInfo::exists(target)) {
         return;
     }

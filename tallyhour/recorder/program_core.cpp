@@ -6,14 +6,14 @@
 
 ProgramCore::ProgramCore(ProgramEnvironment environment)
     : env_(std::move(environment)),
-      settings_(env_.programFolder + QStringLiteral("tallyhour.ini"), env_.format),
+      settings_(env_.dataFolder + QStringLiteral("tallyhour.ini"), env_.format),
       startLog_(env_.clock, env_.format), records_(logRecordColumns()),
-      database_(settings_, env_.programFolder, env_.prompts,
+      database_(settings_, env_.dataFolder, env_.prompts,
                 [this](int k) { return messages_.line(k); }),
       recorder_(env_.clock, settings_, messages_, env_.prompts,
                 RecordSink{records_, [this] { return QFileInfo::exists(currentFile()); },
                            [this] { database_.saveCurrent(records_); }}) {}
 
 void ProgramCore::saveStartLog() {
-    startLog_.save(programFile(QStringLiteral("log.ini")));
+    startLog_.save(dataFile(QStringLiteral("log.ini")));
 }

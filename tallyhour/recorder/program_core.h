@@ -21,8 +21,10 @@ public:
     const ProgramEnvironment& environment() const { return env_; }
     const Clock& clock() const { return env_.clock; }
     Prompts& prompts() { return env_.prompts; }
-    // A file of the program folder.
+    // A shipped file of the program folder.
     QString programFile(const QString& name) const { return env_.programFolder + name; }
+    // A data file of the data folder.
+    QString dataFile(const QString& name) const { return env_.dataFolder + name; }
 
     Settings& settings() { return settings_; }
     const Settings& settings() const { return settings_; }

@@ -12,8 +12,11 @@
 struct ProgramEnvironment {
     const Clock& clock;
     Prompts& prompts;
-    // Folder of the program file, with a trailing slash; data files lie there.
+    // Folder of the program file, with a trailing slash: the shipped files (languages) lie there.
     QString programFolder;
+    // Folder of the data files (settings, logs, start log, backups), with a trailing slash: the
+    // program folder when the user may write there (platform/data_folder.h).
+    QString dataFolder;
     RegionalFormat format;
     QString executablePath;
     std::function<QString()> userName;

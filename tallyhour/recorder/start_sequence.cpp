@@ -128,7 +128,7 @@ void StartSequence::starterTimer() {
 }
 
 void StartSequence::backuptimerTimer() {
-    const QString folder = core_.environment().programFolder;
+    const QString folder = core_.environment().dataFolder;
     try {
         tag("backuptimer.internal.start --> ");
         tag("backup.directory.check --> ");

@@ -196,8 +196,8 @@ void Tmainfrm::showdetailsbtnClick() {
 
 void Tmainfrm::newfilebtnClick() {
     const QString name = QFileDialog::getSaveFileName(
-        this, QString(), core_.environment().programFolder,
-        QStringLiteral("Tallyhour file (*.tly)"), nullptr, QFileDialog::DontConfirmOverwrite);
+        this, QString(), core_.environment().dataFolder, QStringLiteral("Tallyhour file (*.tly)"),
+        nullptr, QFileDialog::DontConfirmOverwrite);
     if (name.isEmpty()) {
         return;
     }
@@ -205,9 +205,8 @@ void Tmainfrm::newfilebtnClick() {
 }
 
 void Tmainfrm::openfilebtnClick() {
-    const QString name =
-        QFileDialog::getOpenFileName(this, QString(), core_.environment().programFolder,
-                                     QStringLiteral("Tallyhour file (*.tly)"));
+    const QString name = QFileDialog::getOpenFileName(
+        this, QString(), core_.environment().dataFolder, QStringLiteral("Tallyhour file (*.tly)"));
     if (name.isEmpty()) {
         return;
     }

@@ -75,10 +75,14 @@ protected:
 
     StartSequence& make() {
         core = std::make_unique<ProgramCore>(ProgramEnvironment{
-            clock, prompts, folder(),
-            RegionalFormat(QStringLiteral("yyyy-MM-dd"), QStringLiteral("HH:mm:ss")),
-            QStringLiteral("/nonexistent/tallyhour"), [] { return QStringLiteral("alice"); },
-            [this] { return administrator; }});
+            .clock = clock,
+            .prompts = prompts,
+            .programFolder = folder(),
+            .dataFolder = folder(),
+            .format = RegionalFormat(QStringLiteral("yyyy-MM-dd"), QStringLiteral("HH:mm:ss")),
+            .executablePath = QStringLiteral("/nonexistent/tallyhour"),
+            .userName = [] { return QStringLiteral("alice"); },
+            .isAdministrator = [this] { return administrator; }});
         sequence = std::make_unique<StartSequence>(*core, view);
         return *sequence;
     }

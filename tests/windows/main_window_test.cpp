@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
 
@@ -335,6 +336,39 @@ TEST_F(MainWindowTest, BackupStepCreatesTheFolderAndRecordsTheSessionStart) {
     EXPECT_FALSE(control<QTimer>("backuptimer")->isActive());
     control<QToolButton>("stopbtn")->click();
     EXPECT_EQ(core->settings().text("PreSave"), "");
+}
+
+// A program folder the user cannot write: the data goes to the data folder, the shipped
+// language files are still read beside the program.
+TEST_F(MainWindowTest, DataFilesGoToTheDataFolderAndLanguagesComeFromTheProgramFolder) {
+    QTemporaryDir data;
+    ASSERT_TRUE(data.isValid());
+    dataFolder = data.path() + QLatin1Char('/');
+    {
+        QFile settings(dataFolder + "tallyhour.ini");
+        ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+        settings.write("[Settings]\nLanguage=Mine.lng\nMakeBackup=1\nAppDir=" + folder().toUtf8() +
+                       "\n");
+    }
+    ASSERT_TRUE(QDir(dir.path()).mkdir("language"));
+    writeFile("language/Mine.lng", "[mainfrm]\nexitbtn.Caption=Leave\n");
+
+    Tmainfrm& w = create();
+    w.starterTimer();
+    w.backuptimerTimer();
+    clock.advance(60);
+    w.tlytimerTimer();
+    control<QToolButton>("stopbtn")->click();
+
+    EXPECT_TRUE(prompts.notices.isEmpty()) << "the program folder did not move";
+    EXPECT_EQ(control<QToolButton>("exitbtn")->text(), "Leave");
+    EXPECT_EQ(core->currentFile(), dataFolder + "default.tly");
+    EXPECT_EQ(control<QLabel>("statpanel")->text(), dataFolder + "default.tly");
+    EXPECT_EQ(QDir(data.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name),
+              QStringList({"backup", "default.tly", "log.ini", "tallyhour.ini"}));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList{"language"});
+    EXPECT_EQ(core->records().rowCount(), 1);
 }
 
 TEST_F(MainWindowTest, AllFifteenWindowsExistInOrder) {

@@ -29,10 +29,14 @@ protected:
     // A core on the program folder, as a program start makes it.
     std::unique_ptr<ProgramCore> newCore() {
         return std::make_unique<ProgramCore>(ProgramEnvironment{
-            clock, prompts, folder(),
-            RegionalFormat(QStringLiteral("yyyy-MM-dd"), QStringLiteral("HH:mm:ss")),
-            currentExecutablePath(), [] { return QStringLiteral("alice"); },
-            [this] { return administrator; }});
+            .clock = clock,
+            .prompts = prompts,
+            .programFolder = folder(),
+            .dataFolder = dataFolder.isEmpty() ? folder() : dataFolder,
+            .format = RegionalFormat(QStringLiteral("yyyy-MM-dd"), QStringLiteral("HH:mm:ss")),
+            .executablePath = currentExecutablePath(),
+            .userName = [] { return QStringLiteral("alice"); },
+            .isAdministrator = [this] { return administrator; }});
     }
 
     // A control of the main window, by the name the translation files use.
@@ -50,6 +54,8 @@ protected:
     support::FakeClock clock;
     support::ScriptedPrompts prompts;
     bool administrator = false;
+    // Where the data files go when a test wants them apart from the program folder.
+    QString dataFolder;
     std::unique_ptr<ProgramCore> core;
     ProgramWindows windows;
 };
