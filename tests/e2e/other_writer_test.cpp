@@ -1,5 +1,6 @@
 // Another writer adds a record to the log while the built program counts: both records stay.
 #include "tallyhour/recorder/scrambler.h"
+#include "tests/support/known_folder.h"
 #include "tests/support/program_run.h"
 #include "tests/support/stored_log.h"
 #include "tests/support/wait.h"
@@ -19,8 +20,7 @@ const QString kTheirRecord =
 TEST(OtherWriter, ARecordAddedWhileCountingSurvivesTheSessionEnd) {
     support::ProgramRun run(QStringLiteral(TALLYHOUR_PROGRAM));
     ASSERT_TRUE(run.isReady());
-    ASSERT_TRUE(run.writeFile(QStringLiteral("tallyhour.ini"),
-                              "[Settings]\nAppDir=" + run.folder().toUtf8() + "\nConfirmExit=0\n"));
+    ASSERT_TRUE(support::writeKnownFolderSettings(run));
     ASSERT_TRUE(run.start());
     ASSERT_TRUE(support::waitUntil(
         [&] { return run.readFile(QStringLiteral("log.ini")).contains("logs.third.save"); }, 30s))

@@ -1,5 +1,6 @@
 // The built program ended by the desktop at awkward moments: during its splash, and when the
 // running session cannot be saved.
+#include "tests/support/known_folder.h"
 #include "tests/support/program_run.h"
 #include "tests/support/stored_log.h"
 #include "tests/support/wait.h"
@@ -17,9 +18,7 @@ using namespace std::chrono_literals;
 
 void prepare(support::ProgramRun& run) {
     ASSERT_TRUE(run.isReady());
-    // The program folder is known already, so no location warning waits for an answer.
-    ASSERT_TRUE(run.writeFile(QStringLiteral("tallyhour.ini"),
-                              "[Settings]\nAppDir=" + run.folder().toUtf8() + "\nConfirmExit=0\n"));
+    ASSERT_TRUE(support::writeKnownFolderSettings(run));
 }
 
 TEST(SessionEndDuringStart, SigtermDuringTheSplashStoresTheSessionOnceItExists) {

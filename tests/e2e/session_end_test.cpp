@@ -1,5 +1,6 @@
 // Runs the built program in a private program folder, ends its session with a signal as a
 // desktop logout would, and reads the stored record back from the log database file.
+#include "tests/support/known_folder.h"
 #include "tests/support/program_run.h"
 #include "tests/support/stored_log.h"
 #include "tests/support/wait.h"
@@ -36,9 +37,7 @@ class SessionEnd : public testing::TestWithParam<int> {};
 TEST_P(SessionEnd, StoresTheRunningSessionAsOneAutomaticRecord) {
     support::ProgramRun run(QStringLiteral(TALLYHOUR_PROGRAM));
     ASSERT_TRUE(run.isReady());
-    // The program folder is known already, so no location warning waits for an answer.
-    ASSERT_TRUE(run.writeFile(QStringLiteral("tallyhour.ini"),
-                              "[Settings]\nAppDir=" + run.folder().toUtf8() + "\nConfirmExit=0\n"));
+    ASSERT_TRUE(support::writeKnownFolderSettings(run));
     const QDateTime started = QDateTime::currentDateTime().addSecs(-1);
     ASSERT_TRUE(run.start());
 

@@ -1,5 +1,6 @@
 // Two starts of the built program in one program folder: the later one leaves at once and the
 // running one stores its session alone; a killed run's lock does not keep the next start out.
+#include "tests/support/known_folder.h"
 #include "tests/support/program_run.h"
 #include "tests/support/stored_log.h"
 #include "tests/support/wait.h"
@@ -19,9 +20,7 @@ using namespace std::chrono_literals;
 
 void prepare(support::ProgramRun& run) {
     ASSERT_TRUE(run.isReady());
-    // The program folder is known already, so no location warning waits for an answer.
-    ASSERT_TRUE(run.writeFile(QStringLiteral("tallyhour.ini"),
-                              "[Settings]\nAppDir=" + run.folder().toUtf8() + "\nConfirmExit=0\n"));
+    ASSERT_TRUE(support::writeKnownFolderSettings(run));
 }
 
 bool startLogHas(const support::ProgramRun& run, const char* tag) {
