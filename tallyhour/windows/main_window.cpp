@@ -124,16 +124,16 @@ void Tmainfrm::breaktimerTimer() {
 }
 
 bool Tmainfrm::runGuarded(const std::function<void()>& command) {
-    bool done = true;
     try {
         command();
     } catch (const std::exception& error) {
+        // The controls show what the command left before the box says why it stopped.
         showSession();
         core_.prompts().errorBox(QString::fromUtf8(error.what()));
-        done = false;
+        return false;
     }
     showSession();
-    return done;
+    return true;
 }
 
 void Tmainfrm::pausebtnClick() {
