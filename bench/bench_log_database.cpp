@@ -1,6 +1,6 @@
 // Scrambled save and load of large logs against a plain copy of the same file, and the memory a
 // loaded log takes. Run through scripts/bench.sh.
-#include "tallyhour/recorder/grid_text_file.h"
+#include "ui/grid/grid_text_file.h"
 #include "tallyhour/recorder/log_database.h"
 #include "tallyhour/recorder/log_record.h"
 

@@ -2,7 +2,7 @@
 
 #include "platform/error.h"
 #include "platform/whole_file.h"
-#include "tallyhour/recorder/grid_text_file.h"
+#include "ui/grid/grid_text_file.h"
 #include "tallyhour/recorder/scrambler.h"
 #include "tallyhour/recorder/work_file.h"
 

@@ -3,7 +3,7 @@
 #include "platform/atomic_file.h"
 #include "platform/error.h"
 #include "tallyhour/recorder/settings.h"
-#include "tallyhour/recorder/table.h"
+#include "ui/grid/table.h"
 #include "ui/prompts.h"
 
 #include <QByteArray>

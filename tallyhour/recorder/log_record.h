@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tallyhour/recorder/table.h"
+#include "ui/grid/table.h"
 
 // Fields of a log record, in file and column order.
 enum LogField : int {

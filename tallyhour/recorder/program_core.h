@@ -6,7 +6,7 @@
 #include "tallyhour/recorder/session_recorder.h"
 #include "tallyhour/recorder/settings.h"
 #include "tallyhour/recorder/start_log.h"
-#include "tallyhour/recorder/table.h"
+#include "ui/grid/table.h"
 
 // What the whole program shares, created once by main and handed to every window: the settings
 // file, the message table, the environment, the main record table with the log database and its

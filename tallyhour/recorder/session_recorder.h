@@ -4,7 +4,7 @@
 #include "tallyhour/recorder/message_table.h"
 #include "tallyhour/recorder/session_texts.h"
 #include "tallyhour/recorder/settings.h"
-#include "tallyhour/recorder/table.h"
+#include "ui/grid/table.h"
 
 #include <functional>
 

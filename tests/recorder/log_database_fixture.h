@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tallyhour/recorder/grid_text_file.h"
+#include "ui/grid/grid_text_file.h"
 #include "tallyhour/recorder/log_database.h"
 #include "tallyhour/recorder/log_record.h"
 #include "tallyhour/recorder/scrambler.h"

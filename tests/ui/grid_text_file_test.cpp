@@ -1,4 +1,4 @@
-#include "tallyhour/recorder/grid_text_file.h"
+#include "ui/grid/grid_text_file.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,4 +1,4 @@
-#include "tallyhour/recorder/table.h"
+#include "ui/grid/table.h"
 
 #include <gtest/gtest.h>
 

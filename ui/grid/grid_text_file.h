@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/error.h"
-#include "tallyhour/recorder/table.h"
+#include "ui/grid/table.h"
 
 #include <QByteArray>
 #include <QString>
