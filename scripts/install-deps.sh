@@ -10,7 +10,7 @@ packages=(
   libcurl4-openssl-dev libxlsxwriter-dev libxcb1-dev libxcb-ewmh-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang clang-format
-  xvfb xauth x11-apps imagemagick
+  xvfb xauth x11-apps imagemagick xdotool
   fonts-dejavu-core
 )
 
