@@ -2,9 +2,9 @@
 
 #include "platform/error.h"
 #include "platform/whole_file.h"
-#include "ui/grid/grid_text_file.h"
 #include "tallyhour/recorder/scrambler.h"
 #include "tallyhour/recorder/work_file.h"
+#include "ui/grid/grid_text_file.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -130,10 +130,10 @@ QByteArray LogDatabase::save(const Table& table, const QString& target) {
     return digestOf(bytes);
 }
 
-void LogDatabase::scrambledLoad(Table& table, const QString& path) {
+QByteArray LogDatabase::scrambledLoad(Table& table, const QString& path) {
     const QString source = fullPath(path);
     const bool scrambled = settings_.dbCrypt(source);
-    load(table, source, scrambled, flagExpectation(source, scrambled));
+    return load(table, source, scrambled, flagExpectation(source, scrambled));
 }
 
 QString LogDatabase::flagExpectation(const QString& fullPath, bool scrambled) const {
@@ -176,7 +176,7 @@ QByteArray LogDatabase::load(Table& table, const QString& path, bool scrambled,
     return digest;
 }
 
-void LogDatabase::saveCurrent(Table& table) {
+void LogDatabase::requireCurrent() const {
     if (current_.isEmpty())
         throw InOutError("There is no current log file to save into; open or create a log file");
     if (!currentLoaded_)
@@ -185,12 +185,20 @@ void LogDatabase::saveCurrent(Table& table) {
                                         "create another log file to go on recording")
                              .arg(current_)
                              .toStdString());
-    QLockFile lock(current_ + QStringLiteral(".lock"));
+}
+
+void LogDatabase::lockCurrent(QLockFile& lock) const {
     if (!lock.tryLock(static_cast<int>(lockTimeout_.count())))
         throw InOutError(QStringLiteral("The log file \"%1\" cannot be locked for saving (%2); "
                                         "nothing is saved into it")
                              .arg(current_, lockProblem(lock.error(), current_))
                              .toStdString());
+}
+
+void LogDatabase::saveCurrent(Table& table) {
+    requireCurrent();
+    QLockFile lock(current_ + QStringLiteral(".lock"));
+    lockCurrent(lock);
     // A file that vanished is written anew from the whole table.
     if (!isFile(current_) || digestOf(readWholeFile(current_)) == currentDigest_) {
         remember(save(table, current_), table.rowCount());
@@ -199,6 +207,40 @@ void LogDatabase::saveCurrent(Table& table) {
     Table rows = merged(table, currentRows_);
     remember(save(rows, current_), rows.rowCount());
     table = std::move(rows);
+}
+
+bool LogDatabase::saveCurrentFrom(const Table& copy, const QByteArray& digestAtOpen,
+                                  Table& mainTable, int mainRowsAtOpen,
+                                  const std::function<bool()>& overwriteOtherWriter) {
+    requireCurrent();
+    // The other writer's content the user agreed to overwrite; a further change asks again.
+    QByteArray overwritable;
+    for (;;) {
+        QLockFile lock(current_ + QStringLiteral(".lock"));
+        lockCurrent(lock);
+        Table rows = copy;
+        // A file that vanished is written anew from the copy.
+        if (isFile(current_)) {
+            const QByteArray onDisk = digestOf(readWholeFile(current_));
+            if (onDisk != digestAtOpen && onDisk != overwritable) {
+                if (onDisk != currentDigest_) {
+                    // The question may stay open long: other writers must not wait for it.
+                    lock.unlock();
+                    if (!overwriteOtherWriter())
+                        return false;
+                    overwritable = onDisk;
+                    continue;
+                }
+                for (int r = mainRowsAtOpen; r < mainTable.rowCount(); ++r)
+                    appendRow(rows, mainTable, r);
+            }
+        }
+        remember(save(rows, current_), rows.rowCount());
+        // The rows just written are the file's content: taking them spares a read that could
+        // fail after the file was replaced.
+        mainTable = std::move(rows);
+        return true;
+    }
 }
 
 Table LogDatabase::merged(const Table& table, int ownRows) {

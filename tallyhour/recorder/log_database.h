@@ -7,6 +7,7 @@
 #include "ui/prompts.h"
 
 #include <QByteArray>
+#include <QLockFile>
 #include <QString>
 
 #include <chrono>
@@ -58,9 +59,10 @@ public:
     // the current file is taken as a save of the main record table.
     void scrambledSave(const Table& table, const QString& path);
     // Replaces the table's rows with those of the file, unscrambling them when the file is
-    // flagged scrambled. Throws InOutError or GridError (see loadGridText), and StoredFormError
-    // when the file's first bytes disagree with its flag; the file on disk is never changed.
-    void scrambledLoad(Table& table, const QString& path);
+    // flagged scrambled, and returns the digest of the file's bytes as read. Throws InOutError or
+    // GridError (see loadGridText), and StoredFormError when the file's first bytes disagree with
+    // its flag; the file on disk is never changed.
+    QByteArray scrambledLoad(Table& table, const QString& path);
 
     // Full path of the current log database file; empty before the choice at start.
     const QString& currentPath() const { return current_; }
@@ -73,6 +75,18 @@ public:
     // InOutError), this run's added rows are appended, and the result is saved and becomes the
     // table. On any error the file and the table stay as they were.
     void saveCurrent(Table& table);
+    // The save of a copy of the current file's rows that was loaded apart from the main record
+    // table (the database window's), under the same lock as saveCurrent. digestAtOpen: what
+    // scrambledLoad returned for the copy; mainRowsAtOpen: the main table's row count then.
+    // - File unchanged since then: the copy is saved.
+    // - Changed only by this program's own saves meanwhile: the main table's rows from
+    //   mainRowsAtOpen on (records stored while the copy was apart) are appended, then saved.
+    // - Changed by another writer: overwriteOtherWriter() is asked, without the lock held; false
+    //   writes nothing and returns false.
+    // After the save the main table holds the rows written. On any error the file and both
+    // tables stay as they were.
+    bool saveCurrentFrom(const Table& copy, const QByteArray& digestAtOpen, Table& mainTable,
+                         int mainRowsAtOpen, const std::function<bool()>& overwriteOtherWriter);
 
     // Chooses the log database file at start, creating "default.tly" when no file is known, and
     // loads it into the table. Returns its full path and records it as "DatabaseFileName". The
@@ -98,6 +112,10 @@ private:
     // expectation: why the file is read so ("is flagged scrambled"), for the error when its
     // first bytes say otherwise. Returns the digest of the file's bytes as read before the rows.
     QByteArray load(Table& table, const QString& path, bool scrambled, const QString& expectation);
+    // Takes "<file>.lock" beside the current file; InOutError when it is not had in time.
+    void lockCurrent(QLockFile& lock) const;
+    // The current file's checks before any save into it.
+    void requireCurrent() const;
     // Loads the current file's rows as another writer left them and appends the table's rows
     // from `ownRows` on.
     Table merged(const Table& table, int ownRows);
