@@ -96,7 +96,7 @@ protected:
 
 TEST_F(MessageTableTest, ShortFileGivesEmptyTextsForTheLinesItLacks) {
     EXPECT_EQ(table_.line(0), "Are you sure ?");
-    EXPECT_EQ(table_.line(55), "");
+    EXPECT_EQ(table_.line(61), "");
     table_.loadFromFile(write("Short.mes", "\xEF\xBB\xBFOui ?\r\nCommencé à \r\n"));
     EXPECT_EQ(table_.count(), 2);
     EXPECT_EQ(table_.line(1), "Commencé à ");
@@ -129,14 +129,14 @@ TEST(ShippedMessageFiles, EnglishHoldsTheBuiltInLinesAndEveryFileHoldsEveryLine)
         EXPECT_TRUE(file.peek(3) == "\xEF\xBB\xBF" || file.peek(2) == "\xFF\xFE");
         MessageTable table;
         table.loadFromFile(shippedFolder() + name);
-        EXPECT_EQ(table.count(), 60);
-        for (int k = 0; k < 60; ++k) {
+        EXPECT_EQ(table.count(), 61);
+        for (int k = 0; k < 61; ++k) {
             // Line 14 is unused.
             EXPECT_EQ(table.line(k).isEmpty(), k == 14) << "line " << k;
         }
         if (name == QLatin1String("English.mes")) {
             const QStringList& builtIn = MessageTable::builtIn();
-            ASSERT_EQ(builtIn.size(), 55);
+            ASSERT_EQ(builtIn.size(), 61);
             for (int k = 0; k < builtIn.size(); ++k) {
                 EXPECT_EQ(table.line(k), builtIn[k]) << "line " << k;
             }

@@ -103,12 +103,18 @@ TEST_F(LanguageStartTest, WithoutLanguageFilesTheDesignTextsAndBuiltInTableStay)
     EXPECT_EQ(control<QToolButton>("pausebtn")->text(), "Pause");
     EXPECT_EQ(windows.stopperfrm->windowTitle(), "Stop Watch");
     EXPECT_EQ(core->messages().line(0), "Are you sure ?");
-    EXPECT_EQ(core->messages().line(55), "");
+    EXPECT_EQ(core->messages().line(60), MessageTable::builtIn()[60]);
     EXPECT_EQ(resourceText(resource::Yes), "&Yes");
 }
 
 TEST_F(LanguageStartTest, UnreadableChosenFileEndsTheCreationStepsWithTheErrorBox) {
     ship(QStringLiteral("English.mes"));
+    {
+        // A line past the built-in table tells the file's lines from the built-in ones.
+        QFile shipped(path(QStringLiteral("language/English.mes")));
+        ASSERT_TRUE(shipped.open(QIODevice::Append));
+        shipped.write("Loaded from the file\n");
+    }
     // A folder by the chosen name exists but cannot be read as a file.
     ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("language/Broken.lng"))));
     choose(QStringLiteral("Broken.lng"), QString());
@@ -118,7 +124,7 @@ TEST_F(LanguageStartTest, UnreadableChosenFileEndsTheCreationStepsWithTheErrorBo
         << prompts.errors[0].toStdString();
     EXPECT_TRUE(core->startLog().lines().last().startsWith(QStringLiteral("language.set --> ")));
     // The steps after it are undone, the message file included, and the program goes on.
-    EXPECT_EQ(core->messages().line(59), "");
+    EXPECT_EQ(core->messages().line(61), "");
     EXPECT_EQ(control<QToolButton>("pausebtn")->text(), "Pause");
     EXPECT_NE(windows.stopperfrm, nullptr);
 }
