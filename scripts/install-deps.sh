@@ -12,6 +12,7 @@ packages=(
   clang clang-format
   xvfb xauth x11-apps imagemagick xdotool
   fonts-dejavu-core
+  poppler-utils
 )
 
 missing=()
