@@ -46,6 +46,9 @@ GridView::GridView(QWidget* parent)
 }
 
 void GridView::setGridModel(GridModel* model) {
+    if (model_ != nullptr) {
+        disconnect(model_, nullptr, this, nullptr);
+    }
     model_ = model;
     proxy_->setSourceModel(model);
     setModel(proxy_);
