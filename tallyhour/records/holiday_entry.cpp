@@ -10,6 +10,15 @@
 namespace {
 const QString kAddMissingWorkDays = QStringLiteral("AddMissingWorkDays");
 const QString kCheckMissingWorkDays = QStringLiteral("CheckMissingWorkDays");
+
+// The grid text keeps a line break only as CR LF (it drops a lone LF), while a memo ends its
+// lines in LF: every line break becomes CR LF so that none is lost in the file.
+QString withCrLfBreaks(QString text) {
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(u'\r', u'\n');
+    text.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+    return text;
+}
 } // namespace
 
 HolidayEntry::HolidayEntry(ProgramCore& core) : core_(core) {}
@@ -46,7 +55,7 @@ void HolidayEntry::writeRecord(Table& table, int row, QDate date, HolidayKind ki
     table.setCell(FieldTotalTime, row, zero);
     table.setCell(FieldPauses, row, QStringLiteral("0"));
     table.setCell(FieldUsername, row, core_.environment().userName());
-    table.setCell(FieldComment, row, comment);
+    table.setCell(FieldComment, row, withCrLfBreaks(comment));
     table.setChecked(FieldWork, row, true);
     table.setChecked(FieldModified, row, false);
     table.setChecked(FieldAuto, row, true);

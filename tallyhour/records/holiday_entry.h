@@ -28,6 +28,7 @@ public:
     // FileNotFound: the current log file is not on disk; "File not found !" was shown and
     // nothing was written.
     enum class Outcome { Written, FileNotFound };
+    // The comment is the memo's text; its line breaks are stored as CR LF.
     // Appends the record to the main record table and saves it.
     Outcome addForMissingDay(QDate date, HolidayKind kind, const QString& comment);
     // Appends the record to the database window's table, saves the main record table and marks
