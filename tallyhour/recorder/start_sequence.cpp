@@ -4,6 +4,8 @@
 #include "tallyhour/recorder/backup.h"
 #include "tallyhour/recorder/language_selection.h"
 #include "tallyhour/recorder/location_check.h"
+#include "tallyhour/recorder/log_record.h"
+#include "tallyhour/recorder/missing_work_days.h"
 #include "tallyhour/recorder/program_core.h"
 #include "ui/error_text.h"
 
@@ -108,9 +110,18 @@ void StartSequence::starterTimer() {
                              core_.messages());
 
         tag("lastrecord.show.check --> ");
-        tag("application.minimalize --> ");
-        if (settings.boolean(QStringLiteral("MinStart"), false)) {
-            view_.hideToTray();
+        const Table& records = core_.records();
+        const int last = records.rowCount() - 1;
+        // A last row without End is a restart marker, not a record worth correcting.
+        if (settings.boolean(QStringLiteral("ShowLastRecord"), false) && last >= 0 &&
+            !records.cellView(FieldEnd, last).isEmpty()) {
+            tag("lastrecord.show --> ");
+            view_.showLastRecord(last);
+        } else {
+            tag("application.minimalize --> ");
+            if (settings.boolean(QStringLiteral("MinStart"), false)) {
+                view_.hideToTray();
+            }
         }
 
         tag("application.updates.check --> ");
@@ -122,6 +133,12 @@ void StartSequence::starterTimer() {
         tag("apptimer.set --> ");
         tag("logs.third.save --> ");
         core_.saveStartLog();
+
+        if (settings.boolean(QStringLiteral("CheckMissingWorkDays"), false)) {
+            tag("CheckMissingWorkDays --> ");
+            checkMissingWorkDays(settings, core_.clock().now().date(), core_.prompts(),
+                                 core_.messages(), [this] { view_.showMissingWorkDay(); });
+        }
     } catch (const std::exception& error) {
         core_.prompts().errorBox(errorBoxText(error));
     }

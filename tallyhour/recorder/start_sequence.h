@@ -24,6 +24,11 @@ public:
     virtual void armStarter() = 0;
     virtual void armBackupTimer() = 0;
     virtual void hideToTray() = 0;
+    // The "Record Details" dialog on a row of the main record table; returns when it closes.
+    virtual void showLastRecord(int row) = 0;
+    // The holiday dialog for the missing work day the check has just stored; returns when it
+    // closes.
+    virtual void showMissingWorkDay() = 0;
     // The session recorder changed: show it (and run the timers it asks for).
     virtual void showSession() = 0;
 };

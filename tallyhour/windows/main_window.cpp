@@ -2,6 +2,10 @@
 
 #include "tallyhour/recorder/desktop_session_end.h"
 #include "tallyhour/recorder/program_core.h"
+#include "tallyhour/windows/dbfrm.h"
+#include "tallyhour/windows/editfrm.h"
+#include "tallyhour/windows/holidayfrm.h"
+#include "tallyhour/windows/lastrecordfrm.h"
 #include "tallyhour/windows/mesfrm.h"
 #include "tallyhour/windows/program_windows.h"
 #include "tallyhour/windows/status_images.h"
@@ -62,6 +66,8 @@ Tmainfrm::Tmainfrm(ProgramCore& core, ProgramWindows& windows)
     connect(showdetailsbtn, &QPushButton::clicked, this, &Tmainfrm::showdetailsbtnClick);
     connect(newfilebtn, &QToolButton::clicked, this, &Tmainfrm::newfilebtnClick);
     connect(openfilebtn, &QToolButton::clicked, this, &Tmainfrm::openfilebtnClick);
+    connect(databasebtn, &QToolButton::clicked, this, &Tmainfrm::databasebtnClick);
+    connect(editbtn, &QToolButton::clicked, this, &Tmainfrm::editbtnClick);
     connect(minimizebtn, &QToolButton::clicked, this, &Tmainfrm::hideToTray);
     connect(BacktoNormalMode1, &QAction::triggered, this, &Tmainfrm::restoreFromTray);
     connect(trayicon, &TrayIcon::doubleClicked, this, &Tmainfrm::restoreFromTray);
@@ -202,6 +208,23 @@ void Tmainfrm::newfilebtnClick() {
         return;
     }
     runGuarded([&] { core_.database().newFile(core_.records(), name); });
+}
+
+void Tmainfrm::databasebtnClick() {
+    windows_.dbfrm->showDatabase();
+}
+
+void Tmainfrm::editbtnClick() {
+    windows_.editfrm->openForRunningSession();
+    showSession();
+}
+
+void Tmainfrm::showLastRecord(int row) {
+    windows_.lastrecordfrm->openEdit(row);
+}
+
+void Tmainfrm::showMissingWorkDay() {
+    windows_.holidayfrm->openForMissingDay();
 }
 
 void Tmainfrm::openfilebtnClick() {

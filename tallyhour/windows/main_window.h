@@ -38,6 +38,8 @@ public:
     void showdetailsbtnClick();
     void newfilebtnClick();
     void openfilebtnClick();
+    void databasebtnClick();
+    void editbtnClick();
     void restoreFromTray();
 
     // The desktop session ends for good: store the running session, without asking anything,
@@ -79,6 +81,8 @@ private:
     void armStarter() override;
     void armBackupTimer() override;
     void hideToTray() override;
+    void showLastRecord(int row) override;
+    void showMissingWorkDay() override;
 
     ProgramCore& core_;
     ProgramWindows& windows_;

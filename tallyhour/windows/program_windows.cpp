@@ -1,5 +1,9 @@
 #include "tallyhour/windows/program_windows.h"
 
+#include "tallyhour/windows/dbfrm.h"
+#include "tallyhour/windows/editfrm.h"
+#include "tallyhour/windows/holidayfrm.h"
+#include "tallyhour/windows/lastrecordfrm.h"
 #include "tallyhour/windows/main_window.h"
 #include "tallyhour/windows/mesfrm.h"
 
@@ -17,19 +21,19 @@ ProgramWindows::~ProgramWindows() = default;
 
 void ProgramWindows::create(ProgramCore& core) {
     mainfrm = std::make_unique<Tmainfrm>(core, *this);
-    dbfrm = captionWindow("dbfrm", "Database");
+    dbfrm = std::make_unique<Tdbfrm>(core, *this);
     settingsfrm = captionWindow("settingsfrm", "Settings");
     aboutfrm = captionWindow("aboutfrm", "About");
-    lastrecordfrm = captionWindow("lastrecordfrm", "Record Details");
+    lastrecordfrm = std::make_unique<Tlastrecordfrm>(core);
     mesfrm = std::make_unique<Tmesfrm>();
     reportfrm = captionWindow("reportfrm", "Report Form");
-    editfrm = captionWindow("editfrm", "Edit Data");
+    editfrm = std::make_unique<Teditfrm>(core);
     reminderfrm = captionWindow("reminderfrm", "Reminder Form");
     remfrm = captionWindow("remfrm", "Reminder Details");
     remmesfrm = captionWindow("remmesfrm", "Reminder Message  - Tallyhour");
     appfrm = captionWindow("appfrm", "Tracking of running applications");
     newappfrm = captionWindow("newappfrm", "New application found");
-    holidayfrm = captionWindow("holidayfrm", "Add Holiday - Vacation");
+    holidayfrm = std::make_unique<Tholidayfrm>(core);
     stopperfrm = captionWindow("stopperfrm", "Stop Watch");
     // The main window chose the language while it was built; the others take it on now.
     for (QWidget* window : all()) {

@@ -7,6 +7,10 @@
 #include <memory>
 
 class ProgramCore;
+class Tdbfrm;
+class Teditfrm;
+class Tholidayfrm;
+class Tlastrecordfrm;
 class Tmainfrm;
 class Tmesfrm;
 
@@ -16,19 +20,19 @@ class Tmesfrm;
 struct ProgramWindows {
     TranslationManager lngmanager;
     std::unique_ptr<Tmainfrm> mainfrm;
-    std::unique_ptr<QDialog> dbfrm;
+    std::unique_ptr<Tdbfrm> dbfrm;
     std::unique_ptr<QDialog> settingsfrm;
     std::unique_ptr<QDialog> aboutfrm;
-    std::unique_ptr<QDialog> lastrecordfrm;
+    std::unique_ptr<Tlastrecordfrm> lastrecordfrm;
     std::unique_ptr<Tmesfrm> mesfrm;
     std::unique_ptr<QDialog> reportfrm;
-    std::unique_ptr<QDialog> editfrm;
+    std::unique_ptr<Teditfrm> editfrm;
     std::unique_ptr<QDialog> reminderfrm;
     std::unique_ptr<QDialog> remfrm;
     std::unique_ptr<QDialog> remmesfrm;
     std::unique_ptr<QDialog> appfrm;
     std::unique_ptr<QDialog> newappfrm;
-    std::unique_ptr<QDialog> holidayfrm;
+    std::unique_ptr<Tholidayfrm> holidayfrm;
     std::unique_ptr<QDialog> stopperfrm;
 
     ProgramWindows();

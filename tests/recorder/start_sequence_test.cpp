@@ -1,10 +1,12 @@
 #include "platform/error.h"
+#include "tallyhour/recorder/log_record.h"
 #include "tallyhour/recorder/program_core.h"
 #include "tallyhour/recorder/scrambler.h"
 #include "tallyhour/recorder/start_sequence.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/scripted_prompts.h"
 #include "ui/forms_language.h"
+#include "ui/grid/grid_text_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -42,7 +44,15 @@ public:
     void armBackupTimer() override { calls << QStringLiteral("arm backup timer"); }
     void hideToTray() override { calls << QStringLiteral("hide to tray"); }
     void showSession() override {}
+    void showLastRecord(int row) override { calls << QStringLiteral("last record %1").arg(row); }
+    void showMissingWorkDay() override {
+        calls << QStringLiteral("missing day");
+        if (onMissingDay) {
+            onMissingDay();
+        }
+    }
 
+    std::function<void()> onMissingDay;
     QString caption_ = QStringLiteral("Tallyhour");
     QStringList calls;
 };
@@ -307,6 +317,123 @@ TEST_F(StartSequenceTest, AnUnfinishedSessionIsOfferedAtTheBackupStep) {
     ASSERT_EQ(prompts.questions.size(), 1);
     EXPECT_EQ(core->recorder().fields().started, "2026-03-01 21:30:00");
     EXPECT_TRUE(core->recorder().fields().modified);
+}
+
+// A plain "default.tly" whose rows end with the given End texts.
+QByteArray logEndingWith(const QStringList& ends) {
+    Table table(logRecordColumns());
+    for (const QString& end : ends) {
+        const int row = table.addRow();
+        table.setCell(FieldStart, row, QStringLiteral("2026-02-27 08:00:00"));
+        table.setCell(FieldEnd, row, end);
+    }
+    return gridText(table);
+}
+
+struct LastRecordCase {
+    const char* name;
+    QByteArray settings;
+    QStringList ends;
+    QStringList calls; // after "arm starter"
+};
+
+class LastRecordTest : public StartSequenceTest,
+                       public ::testing::WithParamInterface<LastRecordCase> {};
+
+TEST_P(LastRecordTest, IsShownInsteadOfTheMinimiseStep) {
+    const LastRecordCase& c = GetParam();
+    writeSettings(c.settings);
+    writeFile("default.tly", logEndingWith(c.ends));
+    StartSequence& start = make();
+    start.formCreate();
+    start.formShow();
+    view.calls.clear();
+    start.starterTimer();
+    EXPECT_EQ(view.calls, c.calls);
+    const bool shown = c.calls.first().startsWith("last record");
+    QStringList tags = kStarterTags;
+    tags.replace(tags.indexOf("application.minimalize"),
+                 shown ? "lastrecord.show" : "application.minimalize");
+    EXPECT_EQ(memoryTags().mid(kCreateTags.size() + kShowTags.size()), tags);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Starts, LastRecordTest,
+    ::testing::Values(LastRecordCase{"shown_and_not_minimised",
+                                     "ShowLastRecord=1\nMinStart=1\n",
+                                     {"2026-02-27 16:00:00", "2026-02-28 17:00:00"},
+                                     {"last record 1", "arm backup timer"}},
+                      LastRecordCase{"restart_marker_last",
+                                     "ShowLastRecord=1\nMinStart=1\n",
+                                     {"2026-02-27 16:00:00", ""},
+                                     {"hide to tray", "arm backup timer"}},
+                      LastRecordCase{"empty_log", "ShowLastRecord=1\n", {}, {"arm backup timer"}},
+                      LastRecordCase{
+                          "option_off", "", {"2026-02-27 16:00:00"}, {"arm backup timer"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The fake clock's today is Monday 2026-03-02.
+struct MissingDaysCase {
+    const char* name;
+    QByteArray lastDate; // the "LastDate" line, or empty for none
+    QStringList questions;
+};
+
+class MissingWorkDaysTest : public StartSequenceTest,
+                            public ::testing::WithParamInterface<MissingDaysCase> {};
+
+TEST_P(MissingWorkDaysTest, AsksForEachWeekdaySinceTheLastStop) {
+    const MissingDaysCase& c = GetParam();
+    writeSettings("CheckMissingWorkDays=1\n" + c.lastDate);
+    prompts.answers = std::deque<bool>(static_cast<size_t>(c.questions.size()), true);
+    QStringList handed;
+    view.onMissingDay = [&] { handed << core->settings().text("AddMissingWorkDays"); };
+    StartSequence& start = make();
+    start.formCreate();
+    start.starterTimer();
+    QStringList asked;
+    for (const QString& question : prompts.questions) {
+        EXPECT_TRUE(question.endsWith(" - " + core->messages().line(58))) << question.toStdString();
+        asked << question.section(" - ", 0, 0);
+    }
+    EXPECT_EQ(asked, c.questions);
+    EXPECT_EQ(handed, c.questions) << "each Yes hands its day to the holiday dialog";
+    EXPECT_EQ(memoryTags().last(), "CheckMissingWorkDays");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LastStops, MissingWorkDaysTest,
+    ::testing::Values(MissingDaysCase{"yesterday", "LastDate=2026-03-01\n", {}},
+                      MissingDaysCase{"today", "LastDate=2026-03-02\n", {}},
+                      MissingDaysCase{"friday_to_monday", "LastDate=2026-02-27\n", {}},
+                      MissingDaysCase{
+                          "thursday_to_monday", "LastDate=2026-02-26\n", {"2026-02-27"}},
+                      MissingDaysCase{"a_week_ago",
+                                      "LastDate=2026-02-23\n",
+                                      {"2026-02-24", "2026-02-25", "2026-02-26", "2026-02-27"}},
+                      MissingDaysCase{"missing", "", {}},
+                      MissingDaysCase{"unparsable", "LastDate=23.02.2026\n", {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StartSequenceTest, MissingWorkDaysEndWhenTheDialogSwitchesTheCheckOff) {
+    writeSettings("CheckMissingWorkDays=1\nLastDate=2026-02-23\n");
+    prompts.answers = {false, true, true, true};
+    view.onMissingDay = [&] { core->settings().setBoolean("CheckMissingWorkDays", false); };
+    StartSequence& start = make();
+    start.formCreate();
+    start.starterTimer();
+    EXPECT_EQ(prompts.questions.size(), 2) << "No to the first day, Yes and off at the second";
+    EXPECT_EQ(view.calls.count("missing day"), 1);
+    EXPECT_EQ(core->settings().text("AddMissingWorkDays"), "2026-02-25");
+}
+
+TEST_F(StartSequenceTest, WithoutTheMissingDaysCheckNothingIsAsked) {
+    writeSettings("LastDate=2026-02-23\n");
+    StartSequence& start = make();
+    start.formCreate();
+    start.starterTimer();
+    EXPECT_TRUE(prompts.questions.isEmpty());
+    EXPECT_EQ(memoryTags().last(), "logs.third.save");
 }
 
 } // namespace

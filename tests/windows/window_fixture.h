@@ -2,6 +2,10 @@
 
 #include "platform/version_info.h"
 #include "tallyhour/recorder/program_core.h"
+#include "tallyhour/windows/dbfrm.h"
+#include "tallyhour/windows/editfrm.h"
+#include "tallyhour/windows/holidayfrm.h"
+#include "tallyhour/windows/lastrecordfrm.h"
 #include "tallyhour/windows/main_window.h"
 #include "tallyhour/windows/program_windows.h"
 #include "tests/support/fake_clock.h"
