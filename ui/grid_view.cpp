@@ -2,14 +2,82 @@
 
 #include "ui/grid/grid_layout.h"
 
+#include <QApplication>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QSortFilterProxyModel>
+#include <QStyledItemDelegate>
 
 #include <algorithm>
 #include <numeric>
+
+namespace {
+
+// Check boxes centred in their cells like the texts; the style alone puts them at the left.
+class CentredCheckDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        const QVariant state = index.data(Qt::CheckStateRole);
+        if (!state.isValid()) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        QStyleOptionViewItem cell = option;
+        initStyleOption(&cell, index);
+        cell.features &= ~QStyleOptionViewItem::HasCheckIndicator;
+        QStyle* style = cell.widget != nullptr ? cell.widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, cell.widget);
+
+        QStyleOptionViewItem check = option;
+        check.rect = checkRect(option);
+        check.state &= ~QStyle::State_HasFocus;
+        check.state |=
+            state.value<Qt::CheckState>() == Qt::Checked ? QStyle::State_On : QStyle::State_Off;
+        style->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &check, painter, cell.widget);
+    }
+
+    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                     const QModelIndex& index) override {
+        if (!index.data(Qt::CheckStateRole).isValid() ||
+            !(index.flags() & Qt::ItemIsUserCheckable) || !(index.flags() & Qt::ItemIsEnabled)) {
+            return QStyledItemDelegate::editorEvent(event, model, option, index);
+        }
+        if (event->type() == QEvent::MouseButtonRelease) {
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            if (mouse->button() != Qt::LeftButton ||
+                !checkRect(option).contains(mouse->position().toPoint())) {
+                return false;
+            }
+        } else if (event->type() == QEvent::MouseButtonPress ||
+                   event->type() == QEvent::MouseButtonDblClick) {
+            return checkRect(option).contains(
+                static_cast<QMouseEvent*>(event)->position().toPoint());
+        } else if (event->type() != QEvent::KeyPress ||
+                   static_cast<QKeyEvent*>(event)->key() != Qt::Key_Space) {
+            return false;
+        }
+        const bool checked = index.data(Qt::CheckStateRole).value<Qt::CheckState>() == Qt::Checked;
+        return model->setData(index, checked ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
+    }
+
+private:
+    static QRect checkRect(const QStyleOptionViewItem& option) {
+        const QStyle* style =
+            option.widget != nullptr ? option.widget->style() : QApplication::style();
+        const int width = style->pixelMetric(QStyle::PM_IndicatorWidth, &option, option.widget);
+        const int height = style->pixelMetric(QStyle::PM_IndicatorHeight, &option, option.widget);
+        return QStyle::alignedRect(option.direction, Qt::AlignCenter, QSize(width, height),
+                                   option.rect);
+    }
+};
+
+} // namespace
 
 GridView::GridView(QWidget* parent)
     : QTableView(parent), proxy_(new QSortFilterProxyModel(this)), columnsMenu_(new QMenu(this)) {
@@ -21,6 +89,8 @@ GridView::GridView(QWidget* parent)
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::AnyKeyPressed);
     setShowGrid(true);
+    setWordWrap(false);
+    setItemDelegate(new CentredCheckDelegate(this));
     horizontalHeader()->setVisible(true);
     verticalHeader()->setVisible(true);
     horizontalHeader()->setSectionsMovable(true);
