@@ -262,10 +262,16 @@ void ProfileFile::writeString(const QString& section, const QString& key, const 
 
 void ProfileFile::writeStringOrThrow(const QString& section, const QString& key,
                                      const QString& value) {
-    if (!writableNames(section, key)) {
-        throw InOutError(QStringLiteral("\"%1\" cannot hold the key \"%2\" in section \"%3\"")
-                             .arg(path_, key, section)
-                             .toStdString());
+    writeStringsOrThrow({{section, key, value}});
+}
+
+void ProfileFile::writeStringsOrThrow(const std::vector<Entry>& entries) {
+    for (const Entry& entry : entries) {
+        if (!writableNames(entry.section, entry.key)) {
+            throw InOutError(QStringLiteral("\"%1\" cannot hold the key \"%2\" in section \"%3\"")
+                                 .arg(path_, entry.key, entry.section)
+                                 .toStdString());
+        }
     }
     auto document = Document::load(path_);
     if (!document) {
@@ -273,10 +279,12 @@ void ProfileFile::writeStringOrThrow(const QString& section, const QString& key,
                              .arg(path_)
                              .toStdString());
     }
-    // A line break would end the value and start a line of its own.
-    QString oneLine = value;
-    oneLine.replace(u'\r', u' ').replace(u'\n', u' ');
-    document->setValue(section, key, oneLine);
+    for (const Entry& entry : entries) {
+        // A line break would end the value and start a line of its own.
+        QString oneLine = entry.value;
+        oneLine.replace(u'\r', u' ').replace(u'\n', u' ');
+        document->setValue(entry.section, entry.key, oneLine);
+    }
     store(path_, *document, steps_);
 }
 

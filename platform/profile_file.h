@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 class AtomicWriteSteps;
 
 // An INI ("profile") file: [Section] lines and Key=Value lines, UTF-8 on disk.
@@ -35,6 +37,14 @@ public:
     // As writeString, for values that other files depend on: a write that cannot be carried out
     // throws InOutError naming the file, which is then as before.
     void writeStringOrThrow(const QString& section, const QString& key, const QString& value);
+    struct Entry {
+        QString section;
+        QString key;
+        QString value;
+    };
+    // Writes several values in one replace of the file, in order: all of them or, with
+    // InOutError, none.
+    void writeStringsOrThrow(const std::vector<Entry>& entries);
     void writeInteger(const QString& section, const QString& key, int value);
     void writeBool(const QString& section, const QString& key, bool value);
 

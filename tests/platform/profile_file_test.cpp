@@ -1,3 +1,4 @@
+#include "platform/error.h"
 #include "platform/profile_file.h"
 
 #include <QDir>
@@ -217,6 +218,16 @@ TEST_F(ProfileFileTest, AWriteThatCannotBeDoneIsLostSilently) {
     EXPECT_NO_THROW(unreadable.writeString("S", "Key", "1"));
     EXPECT_TRUE(QFileInfo(path()).isDir());
     EXPECT_EQ(unreadable.readString("S", "Key", "default"), "default");
+}
+
+TEST_F(ProfileFileTest, SeveralValuesAreWrittenAllOrNone) {
+    putFile("[S]\nKey=1\n");
+    ProfileFile profile(path());
+    profile.writeStringsOrThrow({{"S", "Key", "2"}, {"T", "New", "a\nb"}, {"s", "key", "3"}});
+    EXPECT_EQ(fileBytes(), "[S]\nKey=3\n[T]\nNew=a b\n");
+
+    EXPECT_THROW(profile.writeStringsOrThrow({{"S", "Key", "4"}, {"S", "a=b", "5"}}), InOutError);
+    EXPECT_EQ(fileBytes(), "[S]\nKey=3\n[T]\nNew=a b\n");
 }
 
 } // namespace

@@ -43,18 +43,20 @@ std::vector<ColumnLayout> readGridLayout(const QString& path, const QString& lay
 
 void writeGridLayout(const QString& path, const QString& layoutName,
                      std::span<const ColumnLayout> columns) {
-    // Every write goes through the throwing form: a layout half written would mix two layouts.
-    ProfileFile file(path);
-    file.writeStringOrThrow(kCommon + layoutName, QStringLiteral("ColumnsCount"),
-                            QString::number(columns.size()));
+    // One replace of the file: a layout half written would mix two layouts.
+    std::vector<ProfileFile::Entry> entries;
+    entries.reserve(1 + 5 * columns.size());
+    entries.push_back(
+        {kCommon + layoutName, QStringLiteral("ColumnsCount"), QString::number(columns.size())});
     for (int i = 0; i < static_cast<int>(columns.size()); ++i) {
         const ColumnLayout& column = columns[static_cast<size_t>(i)];
         const QString key = columnKey(i);
-        file.writeStringOrThrow(kSortKind + layoutName, key,
-                                column.ascending ? kAscending : kDescending);
-        file.writeStringOrThrow(kVisible + layoutName, key, boolText(column.visible));
-        file.writeStringOrThrow(kSorted + layoutName, key, boolText(column.sorted));
-        file.writeStringOrThrow(kPositions + layoutName, key, QString::number(column.position));
-        file.writeStringOrThrow(kSizes + layoutName, key, QString::number(column.width));
+        entries.push_back(
+            {kSortKind + layoutName, key, column.ascending ? kAscending : kDescending});
+        entries.push_back({kVisible + layoutName, key, boolText(column.visible)});
+        entries.push_back({kSorted + layoutName, key, boolText(column.sorted)});
+        entries.push_back({kPositions + layoutName, key, QString::number(column.position)});
+        entries.push_back({kSizes + layoutName, key, QString::number(column.width)});
     }
+    ProfileFile(path).writeStringsOrThrow(entries);
 }
