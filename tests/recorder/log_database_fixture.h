@@ -1,10 +1,11 @@
 #pragma once
 
-#include "ui/grid/grid_text_file.h"
 #include "tallyhour/recorder/log_database.h"
 #include "tallyhour/recorder/log_record.h"
 #include "tallyhour/recorder/scrambler.h"
+#include "tests/support/file_bytes.h"
 #include "tests/support/scripted_prompts.h"
+#include "ui/grid/grid_text_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -65,15 +66,9 @@ public:
     }
 
     static void writeFile(const QString& path, const QByteArray& bytes) {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
-        ASSERT_EQ(file.write(bytes), bytes.size());
+        support::writeFileBytes(path, bytes);
     }
-    static QByteArray readFile(const QString& path) {
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
-        return file.readAll();
-    }
+    static QByteArray readFile(const QString& path) { return support::readFileBytes(path); }
 
 protected:
     // Every entry of the program folder, hidden ones and dangling links included.

@@ -4,6 +4,7 @@
 #include "tallyhour/recorder/log_record.h"
 #include "tallyhour/recorder/program_core.h"
 #include "tests/support/fake_clock.h"
+#include "tests/support/file_bytes.h"
 #include "tests/support/scripted_prompts.h"
 #include "ui/grid/grid_text_file.h"
 
@@ -69,15 +70,9 @@ protected:
     QString logPath() const { return folder() + QStringLiteral("work.tly"); }
 
     static void writeFile(const QString& path, const QByteArray& bytes) {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
-        ASSERT_EQ(file.write(bytes), bytes.size());
+        support::writeFileBytes(path, bytes);
     }
-    static QByteArray readFile(const QString& path) {
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
-        return file.readAll();
-    }
+    static QByteArray readFile(const QString& path) { return support::readFileBytes(path); }
     // The rows of a log file as the program reads it now, apart from every table.
     Table rowsOf(const QString& path) {
         Table rows(logRecordColumns());
