@@ -1,5 +1,6 @@
 #include "tallyhour/recorder/session_recorder.h"
 
+#include "platform/error.h"
 #include "tallyhour/recorder/log_record.h"
 #include "ui/error_text.h"
 #include "ui/prompts.h"
@@ -272,6 +273,18 @@ void SessionRecorder::updateEndTime() {
 
 void SessionRecorder::preSave() {
     const QString unfinished = settings_.text(kPreSave);
+    if (!unfinished.isEmpty() && !settings_.format().parseDateTime(unfinished)) {
+        // A mark that is no moment (edited by hand, written under another regional format)
+        // cannot be continued, and taken up it would replace the running session's start. The
+        // running session is marked in its place before the box, so that a kill while the box
+        // is open loses nothing more; the box names the old text for entering it by hand.
+        settings_.setText(kPreSave, f_.restart);
+        showError(ConvertError(QStringLiteral("The unfinished entry '%1' is not a valid date and "
+                                              "time; the running session keeps its own start.")
+                                   .arg(unfinished)
+                                   .toStdString()));
+        return;
+    }
     if (!unfinished.isEmpty()) {
         const bool takeItUp = prompts_.question(messages_.line(16));
         if (!sessionOpen_) {
@@ -288,6 +301,11 @@ void SessionRecorder::preSave() {
             f_.restart = unfinished;
             f_.modified = true;
             updateEndTime();
+            // Stop stores the counters of the last tick: one that comes before the next tick
+            // must already count from the old start.
+            if (tickRunning_) {
+                tick();
+            }
         } else {
             settings_.setText(kPreSave, f_.restart);
         }

@@ -93,7 +93,8 @@ public:
     // Expected end of work from the session start, the limit and the breaks so far.
     void updateEndTime();
     // The unfinished-session recovery: a run that ended without Stop left the start of its
-    // session in "PreSave"; the user may continue that session.
+    // session in "PreSave"; the user may continue that session. A mark that does not read as a
+    // moment is not offered: the running session takes its place and an error box names it.
     void preSave();
     // Marks the session unfinished ("PreSave" := its start) unless a mark is there already, so
     // that a run that ends without a saving Stop offers it at the next start. A Stop whose save

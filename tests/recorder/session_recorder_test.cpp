@@ -351,4 +351,84 @@ TEST_F(SessionRecorderTest, UnfinishedSessionIsContinuedOrReplaced) {
               "calculation as starting time? In case of NO, this entry will be deleted!");
 }
 
+TEST_F(SessionRecorderTest, StopRightAfterContinuingStoresTheWholeSession) {
+    SessionRecorder& r = make(0);
+    runFor(10);
+    settings->setText(QStringLiteral("PreSave"), QStringLiteral("2026-03-01 22:00:00"));
+    prompts.answers = {true};
+    r.preSave();
+    EXPECT_EQ(r.fields().currentruntime, "10:00:10");
+    r.stop();
+    ASSERT_EQ(records.rowCount(), 1);
+    EXPECT_EQ(cell(FieldStart, 0), "2026-03-01 22:00:00");
+    EXPECT_EQ(cell(FieldEnd, 0), "2026-03-02 08:00:10");
+    EXPECT_EQ(cell(FieldTotalTime, 0), "10:00:10");
+    EXPECT_EQ(cell(FieldModified, 0), "True");
+}
+
+// Marks in the settings file that no longer read as they were written (edited by hand, or
+// written under another regional format) must not stop the counting or take the place of the
+// running session's start; the next Stop stores that session and writes both marks afresh.
+struct UnreadableMark {
+    const char* name;
+    const char* key;
+    QString text;
+    // The error box names the text that could not be taken up.
+    bool reported;
+};
+
+void PrintTo(const UnreadableMark& mark, std::ostream* out) {
+    *out << mark.name;
+}
+
+class UnreadableMarkTest : public SessionRecorderTest,
+                           public testing::WithParamInterface<UnreadableMark> {};
+
+TEST_P(UnreadableMarkTest, TheRunningSessionCountsOnAndIsStored) {
+    SessionRecorder& r = make(2);
+    settings->setText(QString::fromLatin1(GetParam().key), GetParam().text);
+    const QString ownStart = r.fields().started;
+    // Whatever the user would answer if asked: a text that is no moment cannot be continued.
+    prompts.answers = {true};
+    runFor(10);
+    ASSERT_NO_THROW(r.preSave());
+
+    EXPECT_TRUE(prompts.questions.isEmpty());
+    if (GetParam().reported) {
+        ASSERT_EQ(prompts.errors.size(), 1);
+        EXPECT_TRUE(prompts.errors[0].startsWith("ConvertError: "));
+        EXPECT_TRUE(prompts.errors[0].contains(GetParam().text)) << prompts.errors[0].toStdString();
+    } else {
+        EXPECT_TRUE(prompts.errors.isEmpty()) << prompts.errors.join(u'\n').toStdString();
+    }
+    EXPECT_EQ(r.fields().started, ownStart);
+    EXPECT_FALSE(r.fields().modified);
+    EXPECT_EQ(settings->text(QStringLiteral("PreSave")), ownStart) << "a kill from now on is safe";
+
+    runFor(5);
+    EXPECT_EQ(r.state(), CounterState::Counting);
+    EXPECT_EQ(r.fields().currentruntime, "00:00:15");
+    r.stop();
+    ASSERT_EQ(records.rowCount(), 1);
+    EXPECT_EQ(cell(FieldStart, 0), ownStart);
+    EXPECT_EQ(cell(FieldTotalTime, 0), "00:00:15");
+    EXPECT_EQ(cell(FieldModified, 0), "False");
+    EXPECT_EQ(settings->text(QStringLiteral("PreSave")), "");
+    EXPECT_EQ(settings->text(QStringLiteral("LastDate")), "2026-03-02");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Marks, UnreadableMarkTest,
+    testing::Values(
+        UnreadableMark{"PreSaveEditedByHand", "PreSave", QStringLiteral("this morning"), true},
+        UnreadableMark{"PreSaveOfAnotherRegion", "PreSave", QStringLiteral("01.03.2026 22:00:00"),
+                       true},
+        UnreadableMark{"PreSaveWithTwelveHourClock", "PreSave",
+                       QStringLiteral("3/1/2026 10:00:00 PM"), true},
+        UnreadableMark{"PreSaveTimeOutOfRange", "PreSave", QStringLiteral("2026-03-01 25:00:00"),
+                       true},
+        UnreadableMark{"LastDateEditedByHand", "LastDate", QStringLiteral("yesterday"), false},
+        UnreadableMark{"LastDateOfAnotherRegion", "LastDate", QStringLiteral("01.03.2026"), false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace
