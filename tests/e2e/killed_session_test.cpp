@@ -1,6 +1,7 @@
-// A run of the built program killed while it counts, and the next start on the same folder:
-// the question about the unfinished session is answered on a private X display, and the record
-// stored at the end of the next run shows what the answer did.
+// The marks a run leaves for the next start on the same folder: a run of the built program
+// killed while it counts, whose next start asks about the unfinished session, and marks that no
+// longer read as dates. Prompts are answered on a private X display; the record stored at the
+// end of the next run shows what became of the session.
 #include "tests/support/known_folder.h"
 #include "tests/support/private_display.h"
 #include "tests/support/program_run.h"
@@ -145,5 +146,59 @@ INSTANTIATE_TEST_SUITE_P(Answers, KilledSession,
                          testing::Values(Answer{"Yes", QStringLiteral("Return"), true},
                                          Answer{"No", QStringLiteral("Escape"), false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+struct BadMark {
+    const char* name;
+    QByteArray line;
+    // An unreadable unfinished-session mark is reported in an error box.
+    bool reported;
+};
+
+void PrintTo(const BadMark& mark, std::ostream* out) {
+    *out << mark.name;
+}
+
+class BadMarkAtStart : public testing::TestWithParam<BadMark> {};
+
+TEST_P(BadMarkAtStart, TheSessionCountsAndIsStoredWithItsOwnStart) {
+    support::PrivateDisplay display;
+    ASSERT_TRUE(display.isReady()) << "Xvfb did not start";
+    support::ProgramRun run(QStringLiteral(TALLYHOUR_PROGRAM));
+    ASSERT_TRUE(run.isReady());
+    ASSERT_TRUE(support::writeKnownFolderSettings(run));
+    ASSERT_TRUE(run.writeFile(QStringLiteral("tallyhour.ini"),
+                              run.readFile(QStringLiteral("tallyhour.ini")) + GetParam().line));
+    run.environment().insert(QStringLiteral("DISPLAY"), display.name());
+    run.environment().insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+
+    const QDateTime launch = QDateTime::currentDateTime().addSecs(-1);
+    startCounting(run);
+    if (GetParam().reported) {
+        answerPrompt(display, run, QStringLiteral("Return"));
+    } else {
+        ASSERT_TRUE(support::waitUntil([&] { return startLogHas(run, "logs.fourth.save"); }, 30s));
+        EXPECT_TRUE(display.visibleWindows(kPromptTitle).isEmpty());
+    }
+    const QString mark = setting(run, QStringLiteral("PreSave"));
+    EXPECT_LE(launch, momentOf(mark)) << "the running session is marked: " << mark.toStdString();
+
+    const QStringList records = endSession(run);
+    ASSERT_EQ(records.size(), 1) << records.join(u'\n').toStdString();
+    const QStringList fields = records.front().split(u',');
+    ASSERT_EQ(fields.size(), 15) << records.front().toStdString();
+    EXPECT_LE(launch, momentOf(fields[0])) << records.front().toStdString();
+    EXPECT_EQ(fields[7], "False") << "modified";
+    EXPECT_EQ(setting(run, QStringLiteral("PreSave")), "");
+    EXPECT_EQ(setting(run, QStringLiteral("LastDate")),
+              QDate::currentDate().toString(u"yyyy-MM-dd"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Marks, BadMarkAtStart,
+    testing::Values(BadMark{"PreSaveEditedByHand", "PreSave=this morning\n", true},
+                    BadMark{"PreSaveOfAnotherRegion", "PreSave=13.12.2026 07:00:00\n", true},
+                    BadMark{"LastDateEditedByHand", "LastDate=last week\n", false},
+                    BadMark{"LastDateOfAnotherRegion", "LastDate=13.12.2026\n", false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
