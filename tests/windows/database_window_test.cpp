@@ -424,3 +424,47 @@ TEST_F(DatabaseWindowTest, PrintsTheTableIntoAPdfFile) {
 }
 
 } // namespace
+
+// The view's sorting is its own: commands act on the record shown in the selected row.
+TEST_F(DatabaseWindowTest, CommandsActOnTheSelectedRecordOfASortedView) {
+    ASSERT_TRUE(window().prepare());
+    grid().sortByColumn(FieldStart, Qt::DescendingOrder);
+    grid().setCurrentIndex(shown().index(0, FieldStart));
+    ASSERT_EQ(shown().index(0, FieldStart).data().toString(), "2026-02-28 08:00:00");
+    window().ChangeWORKmarkingstate1Click();
+    EXPECT_EQ(grid().currentTableRow(), 2);
+    prompts.answers = {true};
+    window().DeleteRow1Click();
+    const Table& rows = grid().gridModel()->table();
+    EXPECT_EQ(startsOf(rows), std::vector<std::string>(kAllStarts.begin(), kAllStarts.end() - 1));
+    EXPECT_TRUE(rows.checked(FieldWork, 0));
+    EXPECT_TRUE(rows.checked(FieldWork, 1));
+}
+
+TEST_F(DatabaseWindowTest, SavedSortingIsAppliedToTheLoadedRows) {
+    ASSERT_TRUE(window().prepare());
+    grid().sortByColumn(FieldStart, Qt::DescendingOrder);
+    window().SaveTableConfiguration1Click();
+    grid().sortByColumn(FieldStart, Qt::AscendingOrder);
+    window().done(QDialog::Rejected);
+    ASSERT_TRUE(window().prepare());
+    EXPECT_EQ(shown().index(0, FieldStart).data().toString(), "2026-02-28 08:00:00");
+}
+
+TEST_F(DatabaseWindowTest, UnreadableFileShowsAnErrorAndNoWindow) {
+    core->settings().setDbCrypt(logPath(), false);
+    // One field more than a record has.
+    support::writeFileBytes(logPath(), "a,b,c,d,e,f,g,h,i,j,k,l,m,n,o,p\r\n");
+    const QByteArray before = support::readFileBytes(logPath());
+    QTimer::singleShot(0, &scope, [this] {
+        if (window().isVisible()) {
+            ADD_FAILURE() << "the database window opened on an unreadable file";
+            window().hide();
+        }
+    });
+    control<QToolButton>("databasebtn")->click();
+    ASSERT_EQ(prompts.errors.size(), 1);
+    EXPECT_TRUE(prompts.errors[0].startsWith("GridError: ")) << prompts.errors[0].toStdString();
+    EXPECT_FALSE(window().isVisible());
+    EXPECT_EQ(support::readFileBytes(logPath()), before);
+}

@@ -346,3 +346,49 @@ TEST_F(RecordDialogsTest, RadioChoiceIsKeptAndTheCheckBoxIsStoredOnCancel) {
 }
 
 } // namespace
+
+enum class OpenedDialog { RecordDetails, MissingDay };
+
+class FileGoneTest : public RecordDialogsTest, public testing::WithParamInterface<OpenedDialog> {};
+
+// A log file removed while a dialog is open is reported and not written anew.
+TEST_P(FileGoneTest, OkReportsTheMissingFileAndCloses) {
+    const bool recordDetails = GetParam() == OpenedDialog::RecordDetails;
+    QDialog& dialog = recordDetails ? static_cast<QDialog&>(details()) : holiday();
+    whenShown(dialog, [&] {
+        ASSERT_TRUE(QFile::remove(path("default.tly")));
+        in<QPushButton>(dialog, "okbtn").click();
+    });
+    if (recordDetails) {
+        details().openEdit(2);
+    } else {
+        holiday().openForMissingDay();
+    }
+    EXPECT_EQ(prompts.notices, QStringList{"File not found !"});
+    EXPECT_TRUE(prompts.errors.isEmpty()) << prompts.errors.join('\n').toStdString();
+    EXPECT_FALSE(QFile::exists(path("default.tly")));
+    EXPECT_EQ(core->records().rowCount(), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialogs, FileGoneTest,
+                         testing::Values(OpenedDialog::RecordDetails, OpenedDialog::MissingDay),
+                         [](const testing::TestParamInfo<OpenedDialog>& info) {
+                             return std::string(info.param == OpenedDialog::RecordDetails
+                                                    ? "RecordDetails"
+                                                    : "MissingDay");
+                         });
+
+TEST_F(RecordDialogsTest, ManualEntryWithoutTheFileOpensNothing) {
+    ASSERT_TRUE(database().prepare());
+    ASSERT_TRUE(QFile::remove(path("default.tly")));
+    QTimer::singleShot(0, &scope, [this] {
+        if (details().isVisible()) {
+            ADD_FAILURE() << "Record Details opened without a log file";
+            details().hide();
+        }
+    });
+    database().AddaManualEntry1Click();
+    EXPECT_FALSE(details().isVisible());
+    EXPECT_FALSE(database().changed());
+    EXPECT_TRUE(prompts.notices.isEmpty());
+}
