@@ -57,9 +57,20 @@ public:
     QProcessEnvironment& environment() { return environment_; }
     QProcess& process() { return process_; }
 
+    // A command that start() runs with the program and its arguments appended, such as
+    // {"setpriv", "--reuid=nobody", ...}; it must execute the program in its own process, so that
+    // signals reach the program. Empty: the program is started itself.
+    void setLauncher(QStringList command) { launcher_ = std::move(command); }
+
     bool start(const QStringList& arguments = {},
                std::chrono::milliseconds deadline = std::chrono::seconds(10)) {
-        process_.setArguments(arguments);
+        if (launcher_.isEmpty()) {
+            process_.setProgram(program_);
+            process_.setArguments(arguments);
+        } else {
+            process_.setProgram(launcher_.front());
+            process_.setArguments(launcher_.mid(1) + QStringList{program_} + arguments);
+        }
         process_.setProcessEnvironment(environment_);
         process_.start();
         return process_.waitForStarted(static_cast<int>(deadline.count()));
@@ -99,6 +110,7 @@ private:
     QString program_;
     bool ready_;
     QProcessEnvironment environment_ = QProcessEnvironment::systemEnvironment();
+    QStringList launcher_;
     QProcess process_;
 };
 
