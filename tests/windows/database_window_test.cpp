@@ -301,10 +301,21 @@ TEST_F(DatabaseWindowTest, CloseWithoutChangesWritesOnlyThePlacement) {
 }
 
 TEST_F(DatabaseWindowTest, ReopensMaximisedWhenClosedMaximised) {
-    ASSERT_TRUE(window().prepare());
-    window().setWindowState(Qt::WindowMaximized);
-    window().done(QDialog::Rejected);
+    QTimer::singleShot(0, &scope, [this] {
+        window().showMaximized();
+        window().reject();
+        if (window().isVisible()) {
+            ADD_FAILURE() << "the window did not close";
+            window().hide();
+        }
+    });
+    control<QToolButton>("databasebtn")->click();
     EXPECT_TRUE(core->settings().boolean("DbFrmMax", false));
+    // The placement kept is the one the window returns to, here the defaults.
+    EXPECT_EQ(core->settings().integer("DbFrmLeft", 0), 225);
+    EXPECT_EQ(core->settings().integer("DbFrmTop", 0), 177);
+    EXPECT_EQ(core->settings().integer("DbFrmWidth", 0), 870);
+    EXPECT_EQ(core->settings().integer("DbFrmHeight", 0), 600);
     ASSERT_TRUE(window().prepare());
     EXPECT_TRUE(window().isMaximized());
 }
