@@ -111,7 +111,8 @@ void Tdbfrm::showDatabase() {
 
 bool Tdbfrm::prepare() {
     const QString layout = core_.dataFile(kLayoutFile);
-    if (QFileInfo::exists(layout)) {
+    const bool laidOut = QFileInfo::exists(layout);
+    if (laidOut) {
         datagrid->applyLayout(layout, kLayoutName);
     }
     bool opened = false;
@@ -122,6 +123,12 @@ bool Tdbfrm::prepare() {
     model_->reload();
     if (!opened) {
         return false;
+    }
+    // Without a saved layout the columns first fit their texts; later openings keep what the
+    // user made of them.
+    if (!laidOut && !columnsFitted_) {
+        datagrid->resizeColumnsToContents();
+        columnsFitted_ = true;
     }
     setWindowTitle(core_.currentFile());
     Settings& settings = core_.settings();

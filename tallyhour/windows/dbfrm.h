@@ -59,6 +59,7 @@ private:
     ProgramWindows& windows_;
     DatabaseEditor editor_;
     std::unique_ptr<QPrinter> printer_;
+    bool columnsFitted_ = false;
 
     GridView* datagrid = nullptr;
     GridModel* model_ = nullptr;

@@ -2,9 +2,9 @@
 
 #include "tallyhour/recorder/program_core.h"
 #include "tallyhour/records/running_session_edit.h"
+#include "tallyhour/windows/dialog_buttons.h"
 
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -32,21 +32,14 @@ Teditfrm::Teditfrm(ProgramCore& core, QWidget* parent) : QDialog(parent), core_(
         connect(edit, &QLineEdit::textEdited, this, [this] { changed_ = true; });
     }
 
-    cancelbtn = new QPushButton(QStringLiteral("Cancel"), this);
-    cancelbtn->setObjectName(QStringLiteral("cancelbtn"));
-    okbtn = new QPushButton(QStringLiteral("OK"), this);
-    okbtn->setObjectName(QStringLiteral("okbtn"));
-    okbtn->setDefault(true);
-    connect(cancelbtn, &QPushButton::clicked, this, &QDialog::reject);
+    const DialogButtons buttons = addCancelOk(this);
+    cancelbtn = buttons.cancel;
+    okbtn = buttons.ok;
     connect(okbtn, &QPushButton::clicked, this, &Teditfrm::okbtnClick);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(cancelbtn);
-    buttons->addWidget(okbtn);
     auto* column = new QVBoxLayout(this);
     column->addWidget(group);
-    column->addLayout(buttons);
+    column->addLayout(buttons.row);
 }
 
 void Teditfrm::openForRunningSession() {

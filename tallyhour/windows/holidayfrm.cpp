@@ -2,12 +2,12 @@
 
 #include "tallyhour/recorder/program_core.h"
 #include "tallyhour/records/database_editor.h"
+#include "tallyhour/windows/dialog_buttons.h"
 #include "ui/error_text.h"
 
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -54,22 +54,15 @@ Tholidayfrm::Tholidayfrm(ProgramCore& core, QWidget* parent)
     connect(checkmissdays, &QCheckBox::clicked, this,
             [this](bool on) { entry_.setCheckMissingDays(on); });
 
-    cancelbtn = new QPushButton(QStringLiteral("Cancel"), this);
-    cancelbtn->setObjectName(QStringLiteral("cancelbtn"));
-    okbtn = new QPushButton(QStringLiteral("OK"), this);
-    okbtn->setObjectName(QStringLiteral("okbtn"));
-    okbtn->setDefault(true);
-    connect(cancelbtn, &QPushButton::clicked, this, &QDialog::reject);
+    const DialogButtons buttons = addCancelOk(this);
+    cancelbtn = buttons.cancel;
+    okbtn = buttons.ok;
     connect(okbtn, &QPushButton::clicked, this, &Tholidayfrm::okbtnClick);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(cancelbtn);
-    buttons->addWidget(okbtn);
     auto* column = new QVBoxLayout(this);
     column->addWidget(group);
     column->addWidget(checkmissdays);
-    column->addLayout(buttons);
+    column->addLayout(buttons.row);
 }
 
 void Tholidayfrm::openForMissingDay() {

@@ -2,6 +2,7 @@
 
 #include "tallyhour/recorder/program_core.h"
 #include "tallyhour/records/database_editor.h"
+#include "tallyhour/windows/dialog_buttons.h"
 #include "ui/error_text.h"
 
 #include <QCheckBox>
@@ -50,24 +51,17 @@ Tlastrecordfrm::Tlastrecordfrm(ProgramCore& core, QWidget* parent)
 
     deletebtn = new QPushButton(QStringLiteral("Delete"), this);
     deletebtn->setObjectName(QStringLiteral("deletebtn"));
-    cancelbtn = new QPushButton(QStringLiteral("Cancel"), this);
-    cancelbtn->setObjectName(QStringLiteral("cancelbtn"));
-    okbtn = new QPushButton(QStringLiteral("OK"), this);
-    okbtn->setObjectName(QStringLiteral("okbtn"));
-    okbtn->setDefault(true);
+    const DialogButtons buttons = addCancelOk(this);
+    cancelbtn = buttons.cancel;
+    okbtn = buttons.ok;
     connect(deletebtn, &QPushButton::clicked, this, &Tlastrecordfrm::deletebtnClick);
-    connect(cancelbtn, &QPushButton::clicked, this, &QDialog::reject);
     connect(okbtn, &QPushButton::clicked, this, &Tlastrecordfrm::okbtnClick);
+    buttons.row->insertWidget(0, deletebtn);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(deletebtn);
-    buttons->addStretch(1);
-    buttons->addWidget(cancelbtn);
-    buttons->addWidget(okbtn);
     auto* column = new QVBoxLayout(this);
     column->addLayout(form);
     column->addWidget(workrecord);
-    column->addLayout(buttons);
+    column->addLayout(buttons.row);
 }
 
 void Tlastrecordfrm::openEdit(int row) {
