@@ -192,12 +192,18 @@ void SessionRecorder::restart() {
     f_.restart = moment;
     f_.totaltime = f_.currentruntime;
     f_.paused.clear();
-    if (!f_.stopped.isEmpty()) {
+    const bool newSession = !f_.stopped.isEmpty();
+    if (newSession) {
         f_.started = moment;
     }
     f_.stopped.clear();
     breakRunning_ = false;
     f_.breaktime = f_.breakLabel;
+    // Stop cleared the mark; without a new one a kill would lose the whole new session. Before
+    // the pre-save step has run, that step marks it.
+    if (newSession && preSaveDone_) {
+        markUnfinished();
+    }
 
     Table& records = sink_.records;
     const int row = records.addRow();
@@ -272,6 +278,7 @@ void SessionRecorder::updateEndTime() {
 }
 
 void SessionRecorder::preSave() {
+    preSaveDone_ = true;
     const QString unfinished = settings_.text(kPreSave);
     if (!unfinished.isEmpty() && !settings_.format().parseDateTime(unfinished)) {
         // A mark that is no moment (edited by hand, written under another regional format)

@@ -128,6 +128,8 @@ private:
     bool limitNoticeGiven_ = false;
     bool limitPassed_ = false;
     bool reportingError_ = false;
+    // The pre-save step has run: from then on a session begun by Restart marks itself.
+    bool preSaveDone_ = false;
     qint64 dailyLimitSeconds_ = 0;
     QString trayHint_ = QStringLiteral("Tallyhour");
 };

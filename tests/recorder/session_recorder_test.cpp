@@ -366,6 +366,31 @@ TEST_F(SessionRecorderTest, StopRightAfterContinuingStoresTheWholeSession) {
     EXPECT_EQ(cell(FieldModified, 0), "True");
 }
 
+TEST_F(SessionRecorderTest, ASessionBegunByRestartAfterStopIsMarkedUnfinished) {
+    SessionRecorder& r = make(0);
+    runFor(5);
+    // Stop and Restart before the pre-save step: that step marks the new session, asking nothing.
+    r.stop();
+    clock.advance(2); // the tick is off while stopped
+    r.restart();
+    EXPECT_EQ(settings->text(QStringLiteral("PreSave")), "");
+    r.preSave();
+    EXPECT_TRUE(prompts.questions.isEmpty());
+    EXPECT_EQ(settings->text(QStringLiteral("PreSave")), "2026-03-02 08:00:07");
+
+    runFor(60);
+    r.stop();
+    EXPECT_EQ(settings->text(QStringLiteral("PreSave")), "");
+    clock.advance(3);
+    r.restart();
+    EXPECT_EQ(settings->text(QStringLiteral("PreSave")), "2026-03-02 08:01:10");
+    // A pause and a restart within one session keep the session's own mark.
+    r.pause();
+    runFor(3);
+    r.restart();
+    EXPECT_EQ(settings->text(QStringLiteral("PreSave")), "2026-03-02 08:01:10");
+}
+
 // Marks in the settings file that no longer read as they were written (edited by hand, or
 // written under another regional format) must not stop the counting or take the place of the
 // running session's start; the next Stop stores that session and writes both marks afresh.
