@@ -8,8 +8,8 @@ bool folderIsWritable(const QString& folder) {
     return ::access(QFile::encodeName(folder).constData(), W_OK | X_OK) == 0;
 }
 
-QString dataFolder(const QString& programFolder, const QProcessEnvironment& environment,
-                   const std::function<bool(const QString&)>& writable) {
+QString dataFolderPath(const QString& programFolder, const QProcessEnvironment& environment,
+                       const std::function<bool(const QString&)>& writable) {
     if (writable(programFolder)) {
         return programFolder;
     }
@@ -17,7 +17,14 @@ QString dataFolder(const QString& programFolder, const QProcessEnvironment& envi
     if (!QDir::isAbsolutePath(base)) {
         base = environment.value(QStringLiteral("HOME")) + QStringLiteral("/.local/share");
     }
-    const QString folder = QDir::cleanPath(base + QStringLiteral("/tallyhour")) + QLatin1Char('/');
-    QDir().mkpath(folder);
+    return QDir::cleanPath(base + QStringLiteral("/tallyhour")) + QLatin1Char('/');
+}
+
+QString dataFolder(const QString& programFolder, const QProcessEnvironment& environment,
+                   const std::function<bool(const QString&)>& writable) {
+    const QString folder = dataFolderPath(programFolder, environment, writable);
+    if (folder != programFolder) {
+        QDir().mkpath(folder);
+    }
     return folder;
 }

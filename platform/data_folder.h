@@ -16,3 +16,7 @@ bool folderIsWritable(const QString& folder);
 // there reports the reason. programFolder ends with '/'.
 QString dataFolder(const QString& programFolder, const QProcessEnvironment& environment,
                    const std::function<bool(const QString&)>& writable = folderIsWritable);
+
+// The same folder as dataFolder, never created: for runs that only read the data files.
+QString dataFolderPath(const QString& programFolder, const QProcessEnvironment& environment,
+                       const std::function<bool(const QString&)>& writable = folderIsWritable);

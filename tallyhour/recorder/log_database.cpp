@@ -264,22 +264,32 @@ void LogDatabase::remember(const QByteArray& digest, int rows) {
     currentRows_ = rows;
 }
 
+LogDatabase::StartFile LogDatabase::startFile(const Settings& settings,
+                                              const QString& programFolder) {
+    const auto fullPath = [&](const QString& name) {
+        return QDir::cleanPath(QDir(programFolder).absoluteFilePath(name));
+    };
+    const QString chosen = settings.text(kDatabase);
+    if (!chosen.isEmpty() && isFile(fullPath(chosen)))
+        return {fullPath(chosen), {}};
+    const QString fileName = settings.text(kDatabaseFileName);
+    if (isFile(programFolder + fileName))
+        return {fullPath(programFolder + fileName), settings.text(kAppDir) + fileName};
+    return {programFolder + kDefaultFile, {}};
+}
+
+bool LogDatabase::StartFile::scrambled(const Settings& settings) const {
+    return settings.dbCrypt(path) ||
+           (!earlierFlagPath.isEmpty() && settings.dbCrypt(earlierFlagPath));
+}
+
 QString LogDatabase::selectAtStart(Table& table) {
-    const QString chosen = settings_.text(kDatabase);
-    const QString fileName = settings_.text(kDatabaseFileName);
-    QString path;
-    bool create = false;
-    if (!chosen.isEmpty() && isFile(fullPath(chosen))) {
-        path = fullPath(chosen);
-    } else if (isFile(folder_ + fileName)) {
-        path = fullPath(folder_ + fileName);
-        // The program may have moved since the last start: carry the flag over from there.
-        if (settings_.dbCrypt(settings_.text(kAppDir) + fileName))
-            settings_.setDbCrypt(path, true);
-    } else {
-        path = folder_ + kDefaultFile;
-        create = !isFile(path);
-    }
+    const StartFile start = startFile(settings_, folder_);
+    const QString path = start.path;
+    // The program may have moved since the last start: carry the flag over from there.
+    if (!start.earlierFlagPath.isEmpty() && settings_.dbCrypt(start.earlierFlagPath))
+        settings_.setDbCrypt(path, true);
+    const bool create = !isFile(path);
     // Current before the load: a file that fails to load must stay named, and unwritten.
     current_ = path;
     currentLoaded_ = false;

@@ -88,6 +88,19 @@ public:
     bool saveCurrentFrom(const Table& copy, const QByteArray& digestAtOpen, Table& mainTable,
                          int mainRowsAtOpen, const std::function<bool()>& overwriteOtherWriter);
 
+    // The log database file the start chooses, found without creating or recording anything:
+    // the file named by "Database", else the one recorded as "DatabaseFileName" in the program
+    // folder, else "default.tly" there (which may not exist yet). programFolder ends with "/".
+    struct StartFile {
+        QString path;
+        // Found by the name recorded at an earlier start: its scrambled flag may still be stored
+        // under the program folder of then ("AppDir"), at this path. Empty otherwise.
+        QString earlierFlagPath;
+        // Whether the start reads the file as scrambled.
+        bool scrambled(const Settings& settings) const;
+    };
+    static StartFile startFile(const Settings& settings, const QString& programFolder);
+
     // Chooses the log database file at start, creating "default.tly" when no file is known, and
     // loads it into the table. Returns its full path and records it as "DatabaseFileName". The
     // file is current from before its load: when the load throws, it stays current, marked as
