@@ -1,6 +1,7 @@
 #include "platform/data_folder.h"
 #include "platform/gui_platform.h"
 #include "platform/identity.h"
+#include "platform/locale_environment.h"
 #include "platform/regional_format.h"
 #include "platform/session_end.h"
 #include "platform/single_instance.h"
@@ -75,14 +76,16 @@ int main(int argc, char* argv[]) {
 
     SystemClock clock;
     MessageBoxPrompts prompts;
-    ProgramCore core(ProgramEnvironment{.clock = clock,
-                                        .prompts = prompts,
-                                        .programFolder = programFolder,
-                                        .dataFolder = data,
-                                        .format = RegionalFormat::fromEnvironment(),
-                                        .executablePath = executable,
-                                        .userName = currentUserName,
-                                        .isAdministrator = isAdministrator});
+    ProgramCore core(ProgramEnvironment{
+        .clock = clock,
+        .prompts = prompts,
+        .programFolder = programFolder,
+        .dataFolder = data,
+        .format = RegionalFormat::fromEnvironment(),
+        .executablePath = executable,
+        .userName = currentUserName,
+        .isAdministrator = isAdministrator,
+        .decimalPoint = decimalPointFromEnvironment(QProcessEnvironment::systemEnvironment())});
     ProgramWindows windows;
     bool endRequested = false;
     const std::unique_ptr<SessionEndSignals> endSignals = watchSessionEnd();

@@ -4,6 +4,7 @@
 #include "platform/regional_format.h"
 #include "ui/prompts.h"
 
+#include <QChar>
 #include <QString>
 
 #include <functional>
@@ -21,4 +22,6 @@ struct ProgramEnvironment {
     QString executablePath;
     std::function<QString()> userName;
     std::function<bool()> isAdministrator;
+    // The numeric locale's decimal point, for the numbers the user types and the program prints.
+    QChar decimalPoint = u'.';
 };
