@@ -6,6 +6,7 @@
 #include "platform/session_end.h"
 #include "platform/single_instance.h"
 #include "platform/version_info.h"
+#include "tallyhour/commands/command_line.h"
 #include "tallyhour/recorder/program_core.h"
 #include "tallyhour/windows/main_window.h"
 #include "tallyhour/windows/program_windows.h"
@@ -22,6 +23,7 @@
 #include <QThread>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -40,6 +42,31 @@ std::unique_ptr<SessionEndSignals> watchSessionEnd() {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    // A command runs before anything touches the display, the single-instance lock or a file.
+    {
+        QStringList arguments;
+        for (int i = 1; i < argc; ++i) {
+            arguments.append(QString::fromLocal8Bit(argv[i]));
+        }
+        const QString executable = currentExecutablePath();
+        const QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
+        QTextStream out(stdout);
+        QTextStream err(stderr);
+        out.setEncoding(QStringConverter::Utf8);
+        const std::optional<int> status = runCommandLine(
+            arguments, out, err,
+            CommandEnvironment{.programFolder =
+                                   QFileInfo(executable).absolutePath() + QLatin1Char('/'),
+                               .executablePath = executable,
+                               .variables = variables,
+                               .format = RegionalFormat::fromEnvironment(),
+                               .decimalPoint = decimalPointFromEnvironment(variables),
+                               .now = QDateTime::currentDateTime()});
+        if (status) {
+            return *status;
+        }
+    }
+
     // The desktop may end its session at any moment, also before the event loop can deliver
     // signals; the handlers are in place from here on.
     try {

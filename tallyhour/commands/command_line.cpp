@@ -1,0 +1,78 @@
+#include "tallyhour/commands/command_line.h"
+
+#include "platform/version_info.h"
+#include "tallyhour/commands/report_command.h"
+#include "tallyhour/commands/usage_error.h"
+#include "ui/error_text.h"
+
+namespace {
+
+constexpr int kFailed = 1;
+constexpr int kBadUsage = 2;
+
+const char* const kHelp =
+    "Usage: tallyhour\n"
+    "  or:  tallyhour COMMAND [OPTION]...\n"
+    "  or:  tallyhour --help | --version\n"
+    "Log working time. Without arguments the program starts its window and counts the\n"
+    "session; a command runs without a display, beside a running copy, and changes no file.\n"
+    "\n"
+    "Commands:\n"
+    "  report     print the summary report of a period\n"
+    "\n"
+    "Options:\n"
+    "  --help     display this help and exit\n"
+    "  --version  output version information and exit\n"
+    "\n"
+    "Run 'tallyhour COMMAND --help' for the options of a command.\n";
+
+int badUsage(QTextStream& err, const QString& message, const QString& helpCommand) {
+    err << "tallyhour: " << message << "\nTry '" << helpCommand << "' for more information."
+        << Qt::endl;
+    return kBadUsage;
+}
+
+int report(const QStringList& arguments, QTextStream& out, QTextStream& err,
+           const CommandEnvironment& environment) {
+    try {
+        const ReportOptions options = parseReportOptions(arguments);
+        if (options.help) {
+            out << reportHelpText() << Qt::flush;
+            return 0;
+        }
+        runReportCommand(options, environment, out, err);
+        out << Qt::flush;
+        return 0;
+    } catch (const UsageError& error) {
+        out << Qt::flush;
+        return badUsage(err, QString::fromUtf8(error.what()),
+                        QStringLiteral("tallyhour report --help"));
+    } catch (const std::exception& error) {
+        out << Qt::flush;
+        err << errorBoxText(error) << Qt::endl;
+        return kFailed;
+    }
+}
+
+} // namespace
+
+std::optional<int> runCommandLine(const QStringList& arguments, QTextStream& out, QTextStream& err,
+                                  const CommandEnvironment& environment) {
+    if (arguments.isEmpty())
+        return std::nullopt;
+    const QString& first = arguments.front();
+    if (first == u"--help") {
+        out << kHelp << Qt::flush;
+        return 0;
+    }
+    if (first == u"--version") {
+        out << "tallyhour " << readFileVersion(environment.executablePath) << Qt::endl;
+        return 0;
+    }
+    if (first == u"report")
+        return report(arguments.mid(1), out, err, environment);
+    const QString message = first.startsWith(u'-')
+                                ? QStringLiteral("unrecognized option '%1'").arg(first)
+                                : QStringLiteral("unknown command '%1'").arg(first);
+    return badUsage(err, message, QStringLiteral("tallyhour --help"));
+}
