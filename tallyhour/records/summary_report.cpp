@@ -4,75 +4,18 @@
 #include "tallyhour/recorder/log_record.h"
 #include "tallyhour/recorder/message_table.h"
 #include "tallyhour/recorder/session_texts.h"
+#include "tallyhour/records/report_text.h"
 
 #include <cmath>
 #include <cstdlib>
-#include <optional>
 
 namespace {
 
-// Message table lines of the report text.
-enum ReportLine : int {
-    kSummaryReport = 17,
-    kHeader = 18,
-    kStartDate = 19,
-    kEndDate = 20,
-    kUsername = 21,
-    kDailyRecords = 22,
-    kDailyNote = 23,
-    kExpected = 24,
-    kExpectedNote = 25,
-    kWorkDays = 26,
-    kWorkHours = 27,
-    kPaidDays = 28,
-    kPaidHours = 29,
-    kTotalExpected = 30,
-    kDailyLimit = 31,
-    kSum = 32,
-    kSumNote = 33,
-    kSumHours = 34,
-    kSumPaidHours = 35,
-    kBalance = 36,
-    kBalanceNote = 37,
-    kBalanceHours = 38,
-    kNoExpectedHours = 39,
-    kReliability = 40,
-    kReliabilityNote = 41,
-    kReliabilityPercent = 42,
-    kReliabilityNoData = 43,
-    kDetails = 44,
-    kRecordsChecked = 45,
-    kRecordsMatched = 46,
-    kRecordsUnreliable = 47,
-    kOnlyWork = 48,
-    kOnlyNotWork = 49,
-    kBothWork = 50,
-    kComment = 51,
-    kMadeOn = 52,
-    kEndOfReport = 53,
-    kRecordsInPeriod = 54,
-    kPaidDaysReplaced = 55,
-    kHolidaysFound = 56,
-    kVacationsFound = 57,
-};
-
 // What the record scan counts.
 struct ScanResult {
-    int matched = 0;
-    int otherPeriod = 0;
-    int unreliable = 0;
-    int holidays = 0;
-    int vacations = 0;
+    ReportCounts counts;
     double totalTimeDays = 0; // sum of Total Time, in days
     qint64 daysSum = 0;
-};
-
-// The section values, computed before any of them is written.
-struct SectionValues {
-    QString recordedHours;
-    std::optional<QString> totalExpectedHours;
-    std::optional<QString> balance;
-    std::optional<QString> reliability;
 };
 
 const QTime kDefaultDailyLimit(8, 0, 0);
@@ -161,33 +104,14 @@ public:
               context.format.parseTime(context.dailyLimitText).value_or(kDefaultDailyLimit)) {}
 
     void run() {
-        writeHeader();
+        writeReportHead(parameters_, context_, output_);
         scan();
         reconcilePaidDays();
         fillWorkDays();
-        const SectionValues values = sectionValues();
-        writeSections(values);
+        writeReportSections(parameters_, expected_, figures(), context_, output_);
     }
 
 private:
-    QString message(int k) const { return context_.messages.line(k); }
-    void line(const QString& text) { output_.line(text); }
-
-    void writeHeader() {
-        line(message(kSummaryReport));
-        line({});
-        line(message(kHeader));
-        line(message(kStartDate) + context_.format.dateText(parameters_.startDate));
-        line(message(kEndDate) + context_.format.dateText(parameters_.endDate));
-        line(message(kUsername) + parameters_.user);
-        line({});
-        if (parameters_.sections.daily) {
-            line(message(kDailyRecords));
-            if (parameters_.sections.notes)
-                line(message(kDailyNote));
-        }
-    }
-
     void scan() {
         const QDateTime periodStart = parameters_.startDate.startOfDay();
         const QDateTime periodEnd = parameters_.endDate.addDays(1).startOfDay();
@@ -203,7 +127,7 @@ private:
                 continue;
             if (!userMatches(upperSelection, records_.cellView(FieldUsername, row)) ||
                 !workMatches(parameters_.work, records_.checked(FieldWork, row))) {
-                ++result_.otherPeriod;
+                ++result_.counts.otherPeriod;
                 continue;
             }
             addMatched(row, startText, start);
@@ -211,11 +135,11 @@ private:
     }
 
     void addMatched(int row, const QString& startText, const QDateTime& start) {
-        ++result_.matched;
+        ++result_.counts.matched;
         if (records_.checked(FieldHoliday, row))
-            ++result_.holidays;
+            ++result_.counts.holidays;
         if (records_.checked(FieldVacation, row))
-            ++result_.vacations;
+            ++result_.counts.vacations;
         const QString totalTime = records_.cell(FieldTotalTime, row);
         const double totalDays = secondsAsDays(texts_.toSeconds(totalTime));
         result_.totalTimeDays += totalDays;
@@ -223,13 +147,10 @@ private:
         if (!days.isEmpty())
             result_.daysSum += texts_.toInteger(days);
         if (records_.checked(FieldModified, row) || !records_.checked(FieldAuto, row))
-            ++result_.unreliable;
+            ++result_.counts.unreliable;
 
-        if (parameters_.sections.daily) {
-            line(startText + QStringLiteral(" - ") + records_.cell(FieldEnd, row) +
-                 QStringLiteral(" --> ") + totalTime + QStringLiteral(" (") + days +
-                 QStringLiteral(") - (") + records_.cell(FieldWorkTime, row) + u')');
-        }
+        if (parameters_.sections.daily)
+            output_.line(dailyRecordLine(records_, row));
         if (parameters_.sections.chart) {
             const double limit = dayFraction(dailyLimit_);
             output_.bar(totalDays, context_.format.dateText(start.date()), totalDays >= limit);
@@ -246,13 +167,13 @@ private:
     }
 
     void reconcilePaidDays() {
-        const int found = result_.holidays + result_.vacations;
+        const int found = result_.counts.holidays + result_.counts.vacations;
         const QString foundText = QString::number(found);
         if (expected_.paidDays.isEmpty()) {
             setDays(expected_.paidDays, expected_.paidHours, foundText);
         } else if (parseDecimal(expected_.paidDays, context_.decimalPoint) != found) {
             setDays(expected_.paidDays, expected_.paidHours, foundText);
-            output_.warning(message(kPaidDaysReplaced));
+            output_.warning(context_.messages.line(kPaidDaysReplaced));
         }
     }
 
@@ -265,10 +186,12 @@ private:
         setDays(expected_.workDays, expected_.workHours, QString::number(workDays));
     }
 
-    SectionValues sectionValues() const {
+    ReportFigures figures() const {
         const QChar point = context_.decimalPoint;
         const double recorded = result_.totalTimeDays * 24 + double(result_.daysSum) * 24;
-        SectionValues values;
+        ReportFigures values;
+        values.recordsChecked = records_.rowCount();
+        values.counts = result_.counts;
         values.recordedHours = fixedText(recorded, 4, point);
         if (!expected_.workHours.isEmpty() && !expected_.paidHours.isEmpty()) {
             values.totalExpectedHours = generalText(parseDecimal(expected_.workHours, point) +
@@ -278,84 +201,13 @@ private:
         if (!expected_.workHours.isEmpty())
             values.balance =
                 fixedText(recorded - parseDecimal(expected_.workHours, point), 4, point);
-        if (result_.matched != 0) {
-            values.reliability = fixedText(
-                double(result_.matched - result_.unreliable) / result_.matched * 100, 2, point);
+        if (result_.counts.matched != 0) {
+            values.reliability =
+                fixedText(double(result_.counts.matched - result_.counts.unreliable) /
+                              result_.counts.matched * 100,
+                          2, point);
         }
         return values;
-    }
-
-    void writeSections(const SectionValues& values) {
-        const ReportSections& sections = parameters_.sections;
-        line({});
-        line(message(kHolidaysFound) + QStringLiteral(": ") + QString::number(result_.holidays));
-        line(message(kVacationsFound) + QStringLiteral(": ") + QString::number(result_.vacations));
-        if (sections.daily)
-            line({});
-        if (sections.expected) {
-            line(message(kExpected));
-            if (sections.notes)
-                line(message(kExpectedNote));
-            line(message(kWorkDays) + expected_.workDays);
-            line(message(kWorkHours) + expected_.workHours);
-            line(message(kPaidDays) + expected_.paidDays);
-            line(message(kPaidHours) + expected_.paidHours);
-            if (values.totalExpectedHours)
-                line(message(kTotalExpected) + *values.totalExpectedHours);
-            line(message(kDailyLimit) + context_.dailyLimitText);
-            line({});
-        }
-        if (sections.sum) {
-            line(message(kSum));
-            if (sections.notes)
-                line(message(kSumNote));
-            line(message(kSumHours) + values.recordedHours);
-            if (!expected_.paidHours.isEmpty())
-                line(message(kSumPaidHours) + expected_.paidHours);
-            line({});
-        }
-        if (sections.balance) {
-            line(message(kBalance));
-            if (sections.notes)
-                line(message(kBalanceNote));
-            line(values.balance ? message(kBalanceHours) + *values.balance
-                                : message(kNoExpectedHours));
-            line({});
-        }
-        if (sections.reliability) {
-            line(message(kReliability));
-            if (sections.notes)
-                line(message(kReliabilityNote));
-            line(values.reliability ? message(kReliabilityPercent) + *values.reliability
-                                    : message(kReliabilityNoData));
-            line({});
-        }
-        writeDetails();
-    }
-
-    void writeDetails() {
-        line(message(kDetails));
-        line(message(kRecordsChecked) + QString::number(records_.rowCount()));
-        line(message(kRecordsInPeriod) + QString::number(result_.matched + result_.otherPeriod));
-        line(message(kRecordsMatched) + QString::number(result_.matched));
-        line(message(kRecordsUnreliable) + QString::number(result_.unreliable));
-        switch (parameters_.work) {
-        case WorkSelection::Work:
-            line(message(kOnlyWork));
-            break;
-        case WorkSelection::NotWork:
-            line(message(kOnlyNotWork));
-            break;
-        case WorkSelection::Both:
-            line(message(kBothWork));
-            break;
-        }
-        if (!parameters_.comment.isEmpty())
-            line(message(kComment) + parameters_.comment);
-        line({});
-        line(message(kMadeOn) + context_.format.dateTimeText(context_.now));
-        line({});
-        line(message(kEndOfReport));
     }
 
     const Table& records_;
