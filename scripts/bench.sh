@@ -8,7 +8,7 @@ repetitions="${1:-5}"
 build=build-bench
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTALLYHOUR_BUILD_TESTS=OFF >/dev/null
-cmake --build "$build" --target bench_log_database -j 2
+cmake --build "$build" --target bench_log_database tallyhour -j 2
 
 out="$(mktemp -d)"
 trap 'rm -rf "$out"' EXIT
@@ -35,3 +35,6 @@ PY
 
 echo "== Log database: memory of a loaded log =="
 "$build/bench/bench_log_database" --memory 100000
+
+echo "== Report command against Timewarrior (median of $repetitions) =="
+bench/report_vs_timewarrior.sh --program "$build/program/tallyhour" --runs "$repetitions"

@@ -40,6 +40,11 @@ int report(const QStringList& arguments, QTextStream& out, QTextStream& err,
             out << reportHelpText() << Qt::flush;
             return 0;
         }
+        // Without TZ the C library looks at /etc/localtime again at every local time it
+        // converts, once per record; naming that same file has it read once.
+        if (!qEnvironmentVariableIsSet("TZ")) {
+            qputenv("TZ", ":/etc/localtime");
+        }
         runReportCommand(options, environment, out, err);
         out << Qt::flush;
         return 0;
