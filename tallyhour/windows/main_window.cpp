@@ -8,6 +8,7 @@
 #include "tallyhour/windows/lastrecordfrm.h"
 #include "tallyhour/windows/mesfrm.h"
 #include "tallyhour/windows/program_windows.h"
+#include "tallyhour/windows/reportfrm.h"
 #include "tallyhour/windows/status_images.h"
 #include "ui/open_box.h"
 #include "ui/tray_icon.h"
@@ -67,6 +68,7 @@ Tmainfrm::Tmainfrm(ProgramCore& core, ProgramWindows& windows)
     connect(newfilebtn, &QToolButton::clicked, this, &Tmainfrm::newfilebtnClick);
     connect(openfilebtn, &QToolButton::clicked, this, &Tmainfrm::openfilebtnClick);
     connect(databasebtn, &QToolButton::clicked, this, &Tmainfrm::databasebtnClick);
+    connect(statisticsbtn, &QToolButton::clicked, this, &Tmainfrm::statisticsbtnClick);
     connect(editbtn, &QToolButton::clicked, this, &Tmainfrm::editbtnClick);
     connect(minimizebtn, &QToolButton::clicked, this, &Tmainfrm::hideToTray);
     connect(BacktoNormalMode1, &QAction::triggered, this, &Tmainfrm::restoreFromTray);
@@ -212,6 +214,10 @@ void Tmainfrm::newfilebtnClick() {
 
 void Tmainfrm::databasebtnClick() {
     windows_.dbfrm->showDatabase();
+}
+
+void Tmainfrm::statisticsbtnClick() {
+    windows_.reportfrm->showReport();
 }
 
 void Tmainfrm::editbtnClick() {

@@ -39,6 +39,7 @@ public:
     void newfilebtnClick();
     void openfilebtnClick();
     void databasebtnClick();
+    void statisticsbtnClick();
     void editbtnClick();
     void restoreFromTray();
 

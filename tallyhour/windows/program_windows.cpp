@@ -6,6 +6,7 @@
 #include "tallyhour/windows/lastrecordfrm.h"
 #include "tallyhour/windows/main_window.h"
 #include "tallyhour/windows/mesfrm.h"
+#include "tallyhour/windows/reportfrm.h"
 
 namespace {
 std::unique_ptr<QDialog> captionWindow(const char* name, const char* caption) {
@@ -26,7 +27,7 @@ void ProgramWindows::create(ProgramCore& core) {
     aboutfrm = captionWindow("aboutfrm", "About");
     lastrecordfrm = std::make_unique<Tlastrecordfrm>(core);
     mesfrm = std::make_unique<Tmesfrm>();
-    reportfrm = captionWindow("reportfrm", "Report Form");
+    reportfrm = std::make_unique<Treportfrm>(core);
     editfrm = std::make_unique<Teditfrm>(core);
     reminderfrm = captionWindow("reminderfrm", "Reminder Form");
     remfrm = captionWindow("remfrm", "Reminder Details");

@@ -13,6 +13,7 @@ class Tholidayfrm;
 class Tlastrecordfrm;
 class Tmainfrm;
 class Tmesfrm;
+class Treportfrm;
 
 // The fifteen windows of the program, created once at start in a fixed order and kept until
 // exit, and the translation manager that shows all of them in the chosen language. Windows
@@ -25,7 +26,7 @@ struct ProgramWindows {
     std::unique_ptr<QDialog> aboutfrm;
     std::unique_ptr<Tlastrecordfrm> lastrecordfrm;
     std::unique_ptr<Tmesfrm> mesfrm;
-    std::unique_ptr<QDialog> reportfrm;
+    std::unique_ptr<Treportfrm> reportfrm;
     std::unique_ptr<Teditfrm> editfrm;
     std::unique_ptr<QDialog> reminderfrm;
     std::unique_ptr<QDialog> remfrm;
