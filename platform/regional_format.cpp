@@ -42,11 +42,8 @@ std::optional<QTime> timeOf(const DateTimeFields& fields) {
 
 RegionalFormat::RegionalFormat(QString shortDate, QString longTime, QString amText, QString pmText)
     : shortDate_(withFourDigitYears(shortDate)), longTime_(std::move(longTime)),
-      am_(std::move(amText)), pm_(std::move(pmText)) {
-    // Both patterns are checked here, so that every later use can rely on them.
-    DateTimePattern{shortDate_};
-    DateTimePattern{longTime_};
-}
+      am_(std::move(amText)), pm_(std::move(pmText)), datePattern_(shortDate_),
+      timePattern_(longTime_) {}
 
 RegionalFormat RegionalFormat::fromEnvironment() {
     const QString name = localeName(LocaleCategory::Time, QProcessEnvironment::systemEnvironment());
@@ -70,14 +67,14 @@ QString RegionalFormat::dateText(QDate date) const {
     if (!date.isValid()) {
         return {};
     }
-    return DateTimePattern(shortDate_).format(fieldsOf(date, QTime(0, 0)), am_, pm_);
+    return datePattern_.format(fieldsOf(date, QTime(0, 0)), am_, pm_);
 }
 
 QString RegionalFormat::timeText(QTime time) const {
     if (!time.isValid()) {
         return {};
     }
-    return DateTimePattern(longTime_).format(fieldsOf(QDate(1, 1, 1), time), am_, pm_);
+    return timePattern_.format(fieldsOf(QDate(1, 1, 1), time), am_, pm_);
 }
 
 QString RegionalFormat::dateTimeText(const QDateTime& moment) const {
@@ -99,7 +96,7 @@ QString RegionalFormat::durationText(qint64 seconds) const {
 std::optional<QDate> RegionalFormat::parseDate(QStringView text) const {
     const QStringView trimmed = text.trimmed();
     DateTimeFields fields;
-    if (DateTimePattern(shortDate_).parse(trimmed, 0, fields, am_, pm_) != trimmed.size()) {
+    if (datePattern_.parse(trimmed, 0, fields, am_, pm_) != trimmed.size()) {
         return std::nullopt;
     }
     return dateOf(fields);
@@ -108,7 +105,7 @@ std::optional<QDate> RegionalFormat::parseDate(QStringView text) const {
 std::optional<QTime> RegionalFormat::parseTime(QStringView text) const {
     const QStringView trimmed = text.trimmed();
     DateTimeFields fields;
-    if (DateTimePattern(longTime_).parse(trimmed, 0, fields, am_, pm_) != trimmed.size()) {
+    if (timePattern_.parse(trimmed, 0, fields, am_, pm_) != trimmed.size()) {
         return std::nullopt;
     }
     return timeOf(fields);
@@ -117,7 +114,7 @@ std::optional<QTime> RegionalFormat::parseTime(QStringView text) const {
 std::optional<QDateTime> RegionalFormat::parseDateTime(QStringView text) const {
     const QStringView trimmed = text.trimmed();
     DateTimeFields fields;
-    qsizetype at = DateTimePattern(shortDate_).parse(trimmed, 0, fields, am_, pm_);
+    qsizetype at = datePattern_.parse(trimmed, 0, fields, am_, pm_);
     if (at < 0) {
         return std::nullopt;
     }
@@ -126,8 +123,7 @@ std::optional<QDateTime> RegionalFormat::parseDateTime(QStringView text) const {
         while (at < trimmed.size() && trimmed[at].isSpace()) {
             ++at;
         }
-        if (at == dateEnd ||
-            DateTimePattern(longTime_).parse(trimmed, at, fields, am_, pm_) != trimmed.size()) {
+        if (at == dateEnd || timePattern_.parse(trimmed, at, fields, am_, pm_) != trimmed.size()) {
             return std::nullopt;
         }
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/date_time_pattern.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QString>
@@ -46,4 +48,7 @@ private:
     QString longTime_;
     QString am_;
     QString pm_;
+    // Read once: logs parse a date and a time per record. Building them also checks the formats.
+    DateTimePattern datePattern_;
+    DateTimePattern timePattern_;
 };
