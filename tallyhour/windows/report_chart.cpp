@@ -57,6 +57,8 @@ ReportChart::ReportChart(QWidget* parent) : QChartView(parent) {
     Chart1->addSeries(Series1);
     Chart1->addSeries(Series2);
     bottomAxis_ = new QBarCategoryAxis(Chart1);
+    // Upright dates stay readable however many bars the period has.
+    bottomAxis_->setLabelsAngle(-90);
     leftAxis_ = new QValueAxis(Chart1);
     leftAxis_->setLabelFormat(QStringLiteral("%.2f"));
     Chart1->addAxis(bottomAxis_, Qt::AlignBottom);
