@@ -1,8 +1,8 @@
 // Scrambled save and load of large logs against a plain copy of the same file, and the memory a
 // loaded log takes. Run through scripts/bench.sh.
-#include "ui/grid/grid_text_file.h"
 #include "tallyhour/recorder/log_database.h"
 #include "tallyhour/recorder/log_record.h"
+#include "ui/grid/grid_text_file.h"
 
 #include <QFile>
 #include <QFileInfo>
