@@ -1,6 +1,7 @@
 // The report window: its parameters, the report it creates, its chart and the saved report.
 #include "tests/windows/window_fixture.h"
 
+#include "tallyhour/commands/command_line.h"
 #include "tallyhour/recorder/log_record.h"
 #include "tallyhour/windows/report_chart.h"
 #include "tallyhour/windows/reportfrm.h"
@@ -287,6 +288,41 @@ TEST_F(ReportWindowTest, DaysThatAreNoNumberShowTheErrorAndKeepTheHours) {
     EXPECT_TRUE(prompts.errors[0].startsWith(QStringLiteral("ConvertError: ")))
         << prompts.errors[0].toStdString();
     EXPECT_EQ(edit("rworktime").text(), "16.0000");
+}
+
+// What a script gets is what the window shows: the command line reads the same log from the file
+// and runs the same report.
+TEST_F(ReportWindowTest, TheCommandLineWritesTheWindowsReport) {
+    core->database().saveCurrent(core->records());
+    prepareFebruary();
+    in<QComboBox>("username").setCurrentText(QStringLiteral("ALI"));
+    in<QCheckBox>("rwork").setCheckState(Qt::Checked);
+    in<QCheckBox>("rbalance").setChecked(false);
+    in<QCheckBox>("printnotes").setChecked(false);
+    edit("rworkday").setText(QStringLiteral("18"));
+    in<QLineEdit>("commentline").setText(QStringLiteral("checked by HR"));
+    in<QPushButton>("createreportbtn").click();
+    ASSERT_TRUE(prompts.errors.isEmpty()) << prompts.errors.join(u'\n').toStdString();
+
+    QString out;
+    QString err;
+    QTextStream outStream(&out);
+    QTextStream errStream(&err);
+    const std::optional<int> status =
+        runCommandLine({"report", "--from", "2026-02-01", "--to", "2026-02-28", "--user", "ALI",
+                        "--work", "yes", "--sections", "daily,expected,sum,reliability",
+                        "--no-notes", "--working-days", "18", "--comment", "checked by HR"},
+                       outStream, errStream,
+                       CommandEnvironment{.programFolder = folder(),
+                                          .executablePath = path(QStringLiteral("tallyhour")),
+                                          .variables = QProcessEnvironment::systemEnvironment(),
+                                          .format = core->environment().format,
+                                          .decimalPoint = core->environment().decimalPoint,
+                                          .now = clock.now()});
+    outStream.flush();
+    errStream.flush();
+    ASSERT_EQ(status, 0) << err.toStdString();
+    EXPECT_EQ(out, memoLines().join(u'\n') + u'\n');
 }
 
 TEST_F(ReportWindowTest, SaveReportWritesUtf16WithCrLfAndOffersToOpenIt) {
