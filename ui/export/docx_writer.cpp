@@ -136,14 +136,9 @@ QString table(const ExportSource& source, const ExportSettings& settings) {
     for (int field = 0; field < fieldCount; ++field)
         out += QStringLiteral(R"(<w:gridCol w:w="%1"/>)").arg(tableWidth / fieldCount);
     out += QLatin1String("</w:tblGrid>");
-    if (settings.showHeader) {
-        QStringList names;
-        for (int field = 0; field < fieldCount; ++field)
-            names.append(source.fieldName(field));
-        out += tableRow(names, fieldCount, true);
-    }
-    for (int record = 0; record < source.recordCount(); ++record)
-        out += tableRow(source.recordValues(record), fieldCount, false);
+    const QList<QStringList> rows = exportRows(source, settings);
+    for (qsizetype row = 0; row < rows.size(); ++row)
+        out += tableRow(rows[row], fieldCount, settings.showHeader && row == 0);
     return out + QLatin1String("</w:tbl>");
 }
 

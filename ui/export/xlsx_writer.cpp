@@ -120,15 +120,11 @@ void writeSheet(lxw_workbook* workbook, const ExportSource& source,
 
     SheetWriter writer(sheet, settings);
     writer.writeLine(settings.headerLine, lineFormat);
-    if (settings.showHeader) {
-        for (int field = 0; field < source.fieldCount(); ++field)
-            writer.write(field, source.fieldName(field), headerFormat);
-        writer.nextRow();
-    }
-    for (int record = 0; record < source.recordCount(); ++record) {
-        const QStringList values = source.recordValues(record);
-        for (int field = 0; field < values.size(); ++field)
-            writer.write(field, values[field], cellFormat);
+    const QList<QStringList> rows = exportRows(source, settings);
+    for (qsizetype row = 0; row < rows.size(); ++row) {
+        lxw_format* format = settings.showHeader && row == 0 ? headerFormat : cellFormat;
+        for (int field = 0; field < rows[row].size(); ++field)
+            writer.write(field, rows[row][field], format);
         writer.nextRow();
     }
     writer.writeLine(settings.footerLine, lineFormat);
