@@ -247,7 +247,7 @@ void GridView::showColumnsMenu(const QPoint& position) {
     columnsMenu_->popup(header->viewport()->mapToGlobal(position));
 }
 
-void GridView::setFooterSum(int column) {
+void GridView::setFooterSum(int column, FooterSum sum) {
     if (footer_ == nullptr) {
         footer_ = new QWidget(this);
         footer_->setObjectName(QStringLiteral("footer"));
@@ -257,6 +257,7 @@ void GridView::setFooterSum(int column) {
         footer_->show();
     }
     footerColumn_ = column;
+    footerSumText_ = std::move(sum);
     updateFooterSum();
     updateGeometries();
 }
@@ -266,6 +267,10 @@ void GridView::updateFooterSum() {
         return;
     }
     const Table& table = model_->table();
+    if (footerSumText_) {
+        footerSum_->setText(footerSumText_(table, footerColumn_));
+        return;
+    }
     double sum = 0;
     for (int row = 0; row < table.rowCount(); ++row) {
         bool ok = false;

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QTableView>
 
+#include <functional>
 #include <vector>
 
 class QLabel;
@@ -35,9 +36,11 @@ public:
     // Stores the current column order, widths, visibility and sort. Throws InOutError.
     void saveLayout(const QString& path, const QString& layoutName) const;
 
-    // Shows, under the column, the sum of its cells read as numbers (a cell that is not a number
-    // counts as 0), kept current as the table changes.
-    void setFooterSum(int column);
+    // Writes a column's sum from its cells, for cells that are not plain numbers.
+    using FooterSum = std::function<QString(const Table& table, int column)>;
+    // Shows, under the column, the sum of its cells, kept current as the table changes. Without
+    // `sum` the cells are read as numbers (a cell that is not a number counts as 0).
+    void setFooterSum(int column, FooterSum sum = {});
 
 protected:
     void updateGeometries() override;
@@ -60,4 +63,5 @@ private:
     QWidget* footer_ = nullptr;
     QLabel* footerSum_ = nullptr;
     int footerColumn_ = -1;
+    FooterSum footerSumText_;
 };

@@ -10,6 +10,7 @@
 #include "tallyhour/windows/program_windows.h"
 #include "tallyhour/windows/reportfrm.h"
 #include "tallyhour/windows/status_images.h"
+#include "tallyhour/windows/stopperfrm.h"
 #include "ui/open_box.h"
 #include "ui/tray_icon.h"
 
@@ -70,6 +71,7 @@ Tmainfrm::Tmainfrm(ProgramCore& core, ProgramWindows& windows)
     connect(databasebtn, &QToolButton::clicked, this, &Tmainfrm::databasebtnClick);
     connect(statisticsbtn, &QToolButton::clicked, this, &Tmainfrm::statisticsbtnClick);
     connect(editbtn, &QToolButton::clicked, this, &Tmainfrm::editbtnClick);
+    connect(stopwatchbtn, &QToolButton::clicked, this, &Tmainfrm::TntSpeedButton2Click);
     connect(minimizebtn, &QToolButton::clicked, this, &Tmainfrm::hideToTray);
     connect(BacktoNormalMode1, &QAction::triggered, this, &Tmainfrm::restoreFromTray);
     connect(trayicon, &TrayIcon::doubleClicked, this, &Tmainfrm::restoreFromTray);
@@ -223,6 +225,11 @@ void Tmainfrm::statisticsbtnClick() {
 void Tmainfrm::editbtnClick() {
     windows_.editfrm->openForRunningSession();
     showSession();
+}
+
+void Tmainfrm::TntSpeedButton2Click() {
+    windows_.stopperfrm->resetbtnClick();
+    windows_.stopperfrm->exec();
 }
 
 void Tmainfrm::showLastRecord(int row) {

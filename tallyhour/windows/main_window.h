@@ -41,6 +41,8 @@ public:
     void databasebtnClick();
     void statisticsbtnClick();
     void editbtnClick();
+    // "Stop Watch": every opening starts from zero.
+    void TntSpeedButton2Click();
     void restoreFromTray();
 
     // The desktop session ends for good: store the running session, without asking anything,

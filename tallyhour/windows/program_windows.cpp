@@ -7,6 +7,7 @@
 #include "tallyhour/windows/main_window.h"
 #include "tallyhour/windows/mesfrm.h"
 #include "tallyhour/windows/reportfrm.h"
+#include "tallyhour/windows/stopperfrm.h"
 
 namespace {
 std::unique_ptr<QDialog> captionWindow(const char* name, const char* caption) {
@@ -35,7 +36,7 @@ void ProgramWindows::create(ProgramCore& core) {
     appfrm = captionWindow("appfrm", "Tracking of running applications");
     newappfrm = captionWindow("newappfrm", "New application found");
     holidayfrm = std::make_unique<Tholidayfrm>(core);
-    stopperfrm = captionWindow("stopperfrm", "Stop Watch");
+    stopperfrm = std::make_unique<Tstopperfrm>(core);
     // The main window chose the language while it was built; the others take it on now.
     for (QWidget* window : all()) {
         lngmanager.attach(window);

@@ -14,6 +14,7 @@ class Tlastrecordfrm;
 class Tmainfrm;
 class Tmesfrm;
 class Treportfrm;
+class Tstopperfrm;
 
 // The fifteen windows of the program, created once at start in a fixed order and kept until
 // exit, and the translation manager that shows all of them in the chosen language. Windows
@@ -34,7 +35,7 @@ struct ProgramWindows {
     std::unique_ptr<QDialog> appfrm;
     std::unique_ptr<QDialog> newappfrm;
     std::unique_ptr<Tholidayfrm> holidayfrm;
-    std::unique_ptr<QDialog> stopperfrm;
+    std::unique_ptr<Tstopperfrm> stopperfrm;
 
     ProgramWindows();
     ~ProgramWindows();

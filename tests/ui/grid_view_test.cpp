@@ -218,6 +218,18 @@ TEST_F(GridViewTest, FooterSumFollowsTheTable) {
     EXPECT_EQ(sum->text(), "0");
 }
 
+TEST_F(GridViewTest, FooterSumCanBeWrittenByTheOwner) {
+    view_.setFooterSum(sample::Hours, [](const Table& table, int column) {
+        return QStringLiteral("%1 rows of column %2").arg(table.rowCount()).arg(column);
+    });
+    auto* sum = view_.findChild<QLabel*>(QStringLiteral("footerSum"));
+    ASSERT_NE(sum, nullptr);
+    const QString expected = QStringLiteral(" rows of column %1").arg(sample::Hours);
+    EXPECT_EQ(sum->text(), QString::number(table_.rowCount()) + expected);
+    model_.appendRow();
+    EXPECT_EQ(sum->text(), QString::number(table_.rowCount()) + expected);
+}
+
 TEST_F(GridViewTest, FooterLiesBelowTheRows) {
     view_.setFooterSum(sample::Hours);
     auto* footer = view_.findChild<QWidget*>(QStringLiteral("footer"));
