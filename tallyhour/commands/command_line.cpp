@@ -1,6 +1,7 @@
 #include "tallyhour/commands/command_line.h"
 
 #include "platform/version_info.h"
+#include "tallyhour/commands/export_command.h"
 #include "tallyhour/commands/report_command.h"
 #include "tallyhour/commands/usage_error.h"
 #include "ui/error_text.h"
@@ -19,6 +20,7 @@ const char* const kHelp =
     "\n"
     "Commands:\n"
     "  report     print the summary report of a period\n"
+    "  export     write every record to a file in an office format\n"
     "\n"
     "Options:\n"
     "  --help     display this help and exit\n"
@@ -59,6 +61,25 @@ int report(const QStringList& arguments, QTextStream& out, QTextStream& err,
     }
 }
 
+int exportRecords(const QStringList& arguments, QTextStream& out, QTextStream& err,
+                  const CommandEnvironment& environment) {
+    try {
+        const ExportOptions options = parseExportOptions(arguments);
+        if (options.help) {
+            out << exportHelpText() << Qt::flush;
+            return 0;
+        }
+        runExportCommand(options, environment);
+        return 0;
+    } catch (const UsageError& error) {
+        return badUsage(err, QString::fromUtf8(error.what()),
+                        QStringLiteral("tallyhour export --help"));
+    } catch (const std::exception& error) {
+        err << errorBoxText(error) << Qt::endl;
+        return kFailed;
+    }
+}
+
 } // namespace
 
 std::optional<int> runCommandLine(const QStringList& arguments, QTextStream& out, QTextStream& err,
@@ -76,6 +97,8 @@ std::optional<int> runCommandLine(const QStringList& arguments, QTextStream& out
     }
     if (first == u"report")
         return report(arguments.mid(1), out, err, environment);
+    if (first == u"export")
+        return exportRecords(arguments.mid(1), out, err, environment);
     const QString message = first.startsWith(u'-')
                                 ? QStringLiteral("unrecognized option '%1'").arg(first)
                                 : QStringLiteral("unknown command '%1'").arg(first);

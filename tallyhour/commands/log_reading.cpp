@@ -2,10 +2,13 @@
 
 #include "platform/whole_file.h"
 #include "tallyhour/recorder/log_database.h"
+#include "tallyhour/recorder/log_record.h"
 #include "tallyhour/recorder/scrambler.h"
+#include "tallyhour/recorder/settings.h"
 #include "ui/grid/grid_text_file.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryFile>
 
 namespace {
@@ -48,4 +51,18 @@ void readLogFile(Table& table, const QString& path, bool scrambled) {
         throwInOutError("Cannot write the unscrambled log to", plain);
     bytes.clear(); // the rows come after the bytes go, to keep the peak low on large logs
     loadGridText(table, plain.fileName());
+}
+
+Table readCommandRecords(const QString& logOption, const Settings& settings,
+                         const QString& dataFolder) {
+    Table records(logRecordColumns());
+    if (!logOption.isEmpty()) {
+        const QString path = QFileInfo(logOption).absoluteFilePath();
+        readLogFile(records, path, settings.dbCrypt(path));
+    } else {
+        const LogDatabase::StartFile start = LogDatabase::startFile(settings, dataFolder);
+        if (QFileInfo::exists(start.path))
+            readLogFile(records, start.path, start.scrambled(settings));
+    }
+    return records;
 }

@@ -78,16 +78,7 @@ void runReportCommand(const ReportOptions& options, const CommandEnvironment& en
     applyLanguage(environment.programFolder + QStringLiteral("language/"), settings, noWindows,
                   messages);
 
-    Table records(logRecordColumns());
-    if (!options.log.isEmpty()) {
-        const QString path = QFileInfo(options.log).absoluteFilePath();
-        readLogFile(records, path, settings.dbCrypt(path));
-    } else {
-        // A start would create a missing file empty: its report is that of no records.
-        const LogDatabase::StartFile start = LogDatabase::startFile(settings, data);
-        if (QFileInfo::exists(start.path))
-            readLogFile(records, start.path, start.scrambled(settings));
-    }
+    const Table records = readCommandRecords(options.log, settings, data);
 
     const QDate today = environment.now.date();
     ReportParameters parameters{

@@ -1,5 +1,6 @@
 #include "tallyhour/commands/report_options.h"
 
+#include "tallyhour/commands/option_parser.h"
 #include "tallyhour/commands/usage_error.h"
 
 #include <algorithm>
@@ -68,56 +69,29 @@ ReportOptions parseReportOptions(const QStringList& arguments) {
     // The chart is a picture; the command line prints text only.
     options.sections.chart = false;
     bool notes = true;
-    const std::vector<std::pair<QString, std::function<void(const QString&)>>> valued{
-        {QStringLiteral("from"),
-         [&](const QString& v) { options.from = readDate(QStringLiteral("--from"), v); }},
-        {QStringLiteral("to"),
-         [&](const QString& v) { options.to = readDate(QStringLiteral("--to"), v); }},
-        {QStringLiteral("user"), [&](const QString& v) { options.user = v; }},
-        {QStringLiteral("work"), [&](const QString& v) { options.work = readWork(v); }},
-        {QStringLiteral("working-days"), [&](const QString& v) { options.workingDays = v; }},
-        {QStringLiteral("paid-days"), [&](const QString& v) { options.paidDays = v; }},
-        {QStringLiteral("comment"), [&](const QString& v) { options.comment = v; }},
-        {QStringLiteral("sections"), [&](const QString& v) { options.sections = readSections(v); }},
-        {QStringLiteral("log"), [&](const QString& v) { options.log = v; }},
-        {QStringLiteral("output"), [&](const QString& v) { options.output = v; }},
-    };
-    for (qsizetype i = 0; i < arguments.size(); ++i) {
-        const QString& argument = arguments[i];
-        if (argument == u"--help") {
-            options.help = true;
-            continue;
-        }
-        if (argument == u"--no-notes") {
-            notes = false;
-            continue;
-        }
-        if (argument == u"--") {
-            if (i + 1 < arguments.size())
-                usage(QStringLiteral("unexpected argument '%1'").arg(arguments[i + 1]));
-            break;
-        }
-        if (!argument.startsWith(u"--"))
-            usage(argument.startsWith(u'-') && argument.size() > 1
-                      ? QStringLiteral("invalid option -- '%1'").arg(argument.mid(1))
-                      : QStringLiteral("unexpected argument '%1'").arg(argument));
-        const qsizetype equals = argument.indexOf(u'=');
-        const QString name = argument.mid(2, equals < 0 ? -1 : equals - 2);
-        const auto option = std::find_if(valued.begin(), valued.end(),
-                                         [&](const auto& entry) { return entry.first == name; });
-        if (option == valued.end()) {
-            if (equals >= 0 && (name == u"help" || name == u"no-notes"))
-                usage(QStringLiteral("option '--%1' doesn't allow an argument").arg(name));
-            usage(QStringLiteral("unrecognized option '%1'").arg(argument));
-        }
-        if (equals >= 0) {
-            option->second(argument.mid(equals + 1));
-        } else if (i + 1 < arguments.size()) {
-            option->second(arguments[++i]);
-        } else {
-            usage(QStringLiteral("option '--%1' requires an argument").arg(name));
-        }
-    }
+    const CommandOptions known{
+        .valued =
+            {
+                {QStringLiteral("from"),
+                 [&](const QString& v) { options.from = readDate(QStringLiteral("--from"), v); }},
+                {QStringLiteral("to"),
+                 [&](const QString& v) { options.to = readDate(QStringLiteral("--to"), v); }},
+                {QStringLiteral("user"), [&](const QString& v) { options.user = v; }},
+                {QStringLiteral("work"), [&](const QString& v) { options.work = readWork(v); }},
+                {QStringLiteral("working-days"),
+                 [&](const QString& v) { options.workingDays = v; }},
+                {QStringLiteral("paid-days"), [&](const QString& v) { options.paidDays = v; }},
+                {QStringLiteral("comment"), [&](const QString& v) { options.comment = v; }},
+                {QStringLiteral("sections"),
+                 [&](const QString& v) { options.sections = readSections(v); }},
+                {QStringLiteral("log"), [&](const QString& v) { options.log = v; }},
+                {QStringLiteral("output"), [&](const QString& v) { options.output = v; }},
+            },
+        .flags = {
+            {QStringLiteral("help"), [&] { options.help = true; }},
+            {QStringLiteral("no-notes"), [&] { notes = false; }},
+        }};
+    parseCommandOptions(arguments, known);
     options.sections.notes = notes;
     return options;
 }

@@ -6,6 +6,7 @@
 
 #include <QDirIterator>
 #include <QMap>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -115,7 +116,7 @@ TEST_P(CommandUsage, AnswersWithoutDisplayAndWritesNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, CommandUsage,
     ::testing::Values(
-        UsageCase{"Help", {QStringLiteral("--help")}, 0, "  report ", nullptr},
+        UsageCase{"Help", {QStringLiteral("--help")}, 0, "  export ", nullptr},
         UsageCase{"ReportHelp",
                   {QStringLiteral("report"), QStringLiteral("--help")},
                   0,
@@ -157,6 +158,22 @@ INSTANTIATE_TEST_SUITE_P(
             2,
             nullptr,
             "invalid number 'ten'"},
+        UsageCase{"ExportHelp",
+                  {QStringLiteral("export"), QStringLiteral("--help")},
+                  0,
+                  "--format FORMAT",
+                  nullptr},
+        UsageCase{"ExportBadFormat",
+                  {QStringLiteral("export"), QStringLiteral("--format=pdf"),
+                   QStringLiteral("--output=x.pdf")},
+                  2,
+                  nullptr,
+                  "invalid format 'pdf'"},
+        UsageCase{"ExportWithoutOutput",
+                  {QStringLiteral("export"), QStringLiteral("--format=csv")},
+                  2,
+                  nullptr,
+                  "missing option '--output'"},
         UsageCase{"BadSection",
                   {QStringLiteral("report"), QStringLiteral("--sections=daily,chart")},
                   2,
@@ -200,7 +217,19 @@ TEST_F(CommandLine, OutputFileHoldsTheSameLinesAsTheReportFile) {
     ASSERT_TRUE(bytes.startsWith("\xFF\xFE"));
     const QString text = QString::fromUtf16(
         reinterpret_cast<const char16_t*>(bytes.constData() + 2), (bytes.size() - 2) / 2);
-    EXPECT_EQ(text, QString(printed.out).replace(QStringLiteral("\n"), QStringLiteral("\r\n")));
+    // The two runs may fall in different seconds: the line that names the moment of the run is
+    // compared apart.
+    const auto withoutMoment = [](QStringList lines) {
+        const qsizetype at =
+            lines.indexOf(QRegularExpression(QStringLiteral("^Report was made .*")));
+        EXPECT_GE(at, 0);
+        if (at >= 0) {
+            lines[at] = QStringLiteral("Report was made ...");
+        }
+        return lines;
+    };
+    EXPECT_EQ(withoutMoment(text.split(QStringLiteral("\r\n"))),
+              withoutMoment(printed.out.split(u'\n')));
 }
 
 TEST_F(CommandLine, DamagedLogFailsAndStaysAsItWas) {
@@ -258,5 +287,49 @@ INSTANTIATE_TEST_SUITE_P(Cases, OtherLog,
                                            LogCase{"ScrambledFlagged", true, "1", 0},
                                            LogCase{"ScrambledWithoutFlag", true, nullptr, 1}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Each format's file, written beside the program folder so that the folder itself stays as it
+// was; what is inside is for the writers' own tests and the office round trips.
+struct ExportCase {
+    const char* format;
+    QByteArray start; // the file's first bytes
+};
+
+class ExportCommand : public CommandLine, public ::testing::WithParamInterface<ExportCase> {};
+
+TEST_P(ExportCommand, WritesTheFileAndNothingElse) {
+    ASSERT_TRUE(run_.writeFile(QStringLiteral("default.tly"), logBytes(twoWeeks())));
+    const auto before = snapshot(run_.folder());
+    const QString output = run_.folder() + QStringLiteral("../export.") + GetParam().format;
+    const Result result =
+        command({QStringLiteral("export"), QStringLiteral("--format"),
+                 QString::fromLatin1(GetParam().format), QStringLiteral("--output"), output});
+    ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+    EXPECT_EQ(result.out, QString());
+    QFile file(output);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_TRUE(bytes.startsWith(GetParam().start)) << bytes.left(40).toStdString();
+    EXPECT_EQ(snapshot(run_.folder()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, ExportCommand,
+                         ::testing::Values(ExportCase{"html", "<"}, ExportCase{"xlsx", "PK"},
+                                           ExportCase{"docx", "PK"}, ExportCase{"txt", ""},
+                                           ExportCase{"csv", "\xEF\xBB\xBFStart,End"},
+                                           ExportCase{"tsv", "\xEF\xBB\xBFStart\tEnd"},
+                                           ExportCase{"rtf", "{\\rtf"}, ExportCase{"dif", "TABLE"},
+                                           ExportCase{"sylk", "ID;"}),
+                         [](const auto& info) { return std::string(info.param.format); });
+
+TEST_F(CommandLine, ExportOfAMissingLogFailsAndWritesNoFile) {
+    const QString output = run_.folder() + QStringLiteral("../missing.csv");
+    const Result result = command({QStringLiteral("export"), QStringLiteral("--format=csv"),
+                                   QStringLiteral("--output"), output, QStringLiteral("--log"),
+                                   run_.folder() + QStringLiteral("nowhere.tly")});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_TRUE(result.err.startsWith(QStringLiteral("InOutError: "))) << result.err.toStdString();
+    EXPECT_FALSE(QFile::exists(output));
+}
 
 } // namespace
