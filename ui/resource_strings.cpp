@@ -8,7 +8,19 @@ QHash<QString, QString>& translations() {
 } // namespace
 
 const std::vector<ResourceString>& allResourceStrings() {
-    static const std::vector<ResourceString> strings = {resource::Yes, resource::No, resource::OK};
+    static const std::vector<ResourceString> strings = {resource::Yes,
+                                                        resource::No,
+                                                        resource::OK,
+                                                        resource::ExportCaption,
+                                                        resource::ExportFormats,
+                                                        resource::ExportViewOnly,
+                                                        resource::ExportToFile,
+                                                        resource::ExportButton,
+                                                        resource::ExportCancel,
+                                                        resource::ExportProgress,
+                                                        resource::ExportSaveTitle,
+                                                        resource::ExportCopied,
+                                                        resource::ExportClipboard};
     return strings;
 }
 
