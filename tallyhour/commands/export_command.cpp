@@ -5,18 +5,12 @@
 #include "tallyhour/commands/log_reading.h"
 #include "tallyhour/commands/option_parser.h"
 #include "tallyhour/commands/usage_error.h"
+#include "tallyhour/recorder/log_record.h"
 #include "tallyhour/recorder/settings.h"
 #include "ui/export/export_format.h"
 #include "ui/export/table_export_source.h"
 
 #include <QFileInfo>
-
-namespace {
-
-// Every field of a log record is handed over with this length.
-constexpr int kFieldLength = 15;
-
-} // namespace
 
 ExportOptions parseExportOptions(const QStringList& arguments) {
     ExportOptions options;
@@ -64,7 +58,7 @@ void runExportCommand(const ExportOptions& options, const CommandEnvironment& en
     exportSettings.title =
         QFileInfo(options.log.isEmpty() ? QStringLiteral("Tallyhour") : options.log).fileName();
     exportSettings.exportDate = environment.now;
-    writeFileAtomically(output,
-                        exportBytes(*exportFormatNamed(options.format),
-                                    TableExportSource(records, kFieldLength), exportSettings));
+    writeFileAtomically(output, exportBytes(*exportFormatNamed(options.format),
+                                            TableExportSource(records, kLogExportFieldLength),
+                                            exportSettings));
 }

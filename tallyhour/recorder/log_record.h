@@ -22,5 +22,8 @@ enum LogField : int {
     LogFieldCount
 };
 
+// Every field of a log record goes to an export with this length.
+inline constexpr int kLogExportFieldLength = 15;
+
 // The fifteen columns of the main record table and of every log database file.
 std::vector<Column> logRecordColumns();

@@ -1,6 +1,7 @@
 #include "tallyhour/windows/main_window.h"
 
 #include "tallyhour/recorder/desktop_session_end.h"
+#include "tallyhour/recorder/log_record.h"
 #include "tallyhour/recorder/program_core.h"
 #include "tallyhour/windows/dbfrm.h"
 #include "tallyhour/windows/editfrm.h"
@@ -11,6 +12,8 @@
 #include "tallyhour/windows/reportfrm.h"
 #include "tallyhour/windows/status_images.h"
 #include "tallyhour/windows/stopperfrm.h"
+#include "ui/export/table_export_source.h"
+#include "ui/export_window.h"
 #include "ui/open_box.h"
 #include "ui/tray_icon.h"
 
@@ -19,6 +22,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -69,6 +73,7 @@ Tmainfrm::Tmainfrm(ProgramCore& core, ProgramWindows& windows)
     connect(newfilebtn, &QToolButton::clicked, this, &Tmainfrm::newfilebtnClick);
     connect(openfilebtn, &QToolButton::clicked, this, &Tmainfrm::openfilebtnClick);
     connect(databasebtn, &QToolButton::clicked, this, &Tmainfrm::databasebtnClick);
+    connect(exportbtn, &QToolButton::clicked, this, &Tmainfrm::exportbtnClick);
     connect(statisticsbtn, &QToolButton::clicked, this, &Tmainfrm::statisticsbtnClick);
     connect(editbtn, &QToolButton::clicked, this, &Tmainfrm::editbtnClick);
     connect(stopwatchbtn, &QToolButton::clicked, this, &Tmainfrm::TntSpeedButton2Click);
@@ -220,6 +225,15 @@ void Tmainfrm::databasebtnClick() {
 
 void Tmainfrm::statisticsbtnClick() {
     windows_.reportfrm->showReport();
+}
+
+void Tmainfrm::exportbtnClick() {
+    // Every record of the current log as loaded, whatever another window shows.
+    ExportSettings settings;
+    settings.title = QFileInfo(core_.currentFile()).fileName();
+    settings.exportDate = core_.clock().now();
+    runExport(this, TableExportSource(core_.records(), kLogExportFieldLength), settings,
+              core_.prompts());
 }
 
 void Tmainfrm::editbtnClick() {

@@ -39,6 +39,7 @@ public:
     void newfilebtnClick();
     void openfilebtnClick();
     void databasebtnClick();
+    void exportbtnClick();
     void statisticsbtnClick();
     void editbtnClick();
     // "Stop Watch": every opening starts from zero.

@@ -5,7 +5,7 @@
 #include "tests/support/scripted_prompts.h"
 #include "ui/export/export_format.h"
 #include "ui/grid/table.h"
-#include "ui/table_export_source.h"
+#include "ui/export/table_export_source.h"
 
 #include <QApplication>
 #include <QClipboard>
