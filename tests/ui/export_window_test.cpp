@@ -4,8 +4,8 @@
 #include "tests/support/file_bytes.h"
 #include "tests/support/scripted_prompts.h"
 #include "ui/export/export_format.h"
-#include "ui/grid/table.h"
 #include "ui/export/table_export_source.h"
+#include "ui/grid/table.h"
 
 #include <QApplication>
 #include <QClipboard>
