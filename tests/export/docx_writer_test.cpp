@@ -1,3 +1,4 @@
+#include "tests/export/export_test_settings.h"
 #include "tests/export/listed_table.h"
 #include "tests/support/office_convert.h"
 #include "ui/export/docx_writer.h"
@@ -25,30 +26,6 @@ const QStringList recordLines = {
     "2024-01-02 08:00", "one, \"two\"", "three|four",    "0012", "Été", "über 日本 Ω", "",
     "<b>&amp;",         "\"q\"'",       "tab\there > x",
 };
-const QStringList logFieldNames = {"Start",   "End",     "Total Time", "Pauses",  "Username",
-                                   "Comment", "Work",    "Modified",   "Auto",    "Days",
-                                   "Break",   "Project", "WorkTime",   "Holiday", "Vacation"};
-
-ExportSettings plainSettings() {
-    ExportSettings settings;
-    settings.showExportDate = false;
-    return settings;
-}
-
-ExportSettings fullSettings() {
-    ExportSettings settings;
-    settings.title = "log.tlg";
-    settings.headerLine = "Week 1";
-    settings.footerLine = "Signed";
-    settings.exportDate = QDateTime(QDate(2024, 5, 2), QTime(17, 30), QTimeZone::utc());
-    return settings;
-}
-
-ExportSettings withoutHeader() {
-    ExportSettings settings = plainSettings();
-    settings.showHeader = false;
-    return settings;
-}
 
 // The document's text lines, without the byte order mark and the empty lines at the end.
 QStringList documentLines(const QByteArray& docx) {

@@ -1,5 +1,6 @@
 #include "platform/single_instance.h"
 
+#include "tests/support/core_application.h"
 #include "tests/support/sandbox.h"
 #include "tests/support/wait.h"
 
@@ -18,21 +19,10 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// The running instance hears a later start on the event loop, which needs an application object;
-// it lives as long as the tests.
-void ensureApplication() {
-    if (QCoreApplication::instance() == nullptr) {
-        static int argc = 1;
-        static char name[] = "platform_tests";
-        static char* argv[] = {name, nullptr};
-        static QCoreApplication application(argc, argv);
-    }
-}
-
 class SingleInstanceTest : public testing::Test {
 protected:
     void SetUp() override {
-        ensureApplication();
+        support::ensureCoreApplication();
         ASSERT_TRUE(folder_.isValid());
     }
     QString folder() const { return folder_.path(); }

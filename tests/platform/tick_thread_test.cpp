@@ -1,5 +1,6 @@
 #include "platform/tick_thread.h"
 
+#include "tests/support/core_application.h"
 #include "tests/support/wait.h"
 
 #include <QCoreApplication>
@@ -16,20 +17,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Ticks are delivered through the event loop, which needs an application object; it lives as
-// long as the tests.
-void ensureApplication() {
-    if (QCoreApplication::instance() == nullptr) {
-        static int argc = 1;
-        static char name[] = "platform_tests";
-        static char* argv[] = {name, nullptr};
-        static QCoreApplication application(argc, argv);
-    }
-}
-
 class TickThreadTest : public testing::Test {
 protected:
-    void SetUp() override { ensureApplication(); }
+    void SetUp() override { support::ensureCoreApplication(); }
 
     // Delivers everything already posted to the target: events of one thread arrive in order.
     void drainPostedTicks() {
