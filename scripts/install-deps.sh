@@ -7,12 +7,12 @@ packages=(
   build-essential cmake ninja-build pkg-config git
   qt6-base-dev qt6-charts-dev libqt6opengl6-dev qt6-tools-dev-tools libqt6svg6 qt6-qpa-plugins
   libgl-dev libxkbcommon-dev
-  libcurl4-openssl-dev libsodium-dev libxlsxwriter-dev libzip-dev libxcb1-dev libxcb-ewmh-dev
+  libcurl4-openssl-dev libsodium-dev libxlsxwriter-dev libzip-dev libxcb1-dev libxcb-ewmh-dev libxcb-res0-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang clang-format
   xvfb xauth x11-apps imagemagick xdotool
   fonts-dejavu-core
-  poppler-utils
+  poppler-utils desktop-file-utils
   libreoffice-calc-nogui libreoffice-writer-nogui
 )
 

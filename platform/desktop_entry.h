@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+// A freedesktop desktop entry that starts a program: what desktops show in their menus, on the
+// desktop and in the session's autostart.
+struct DesktopEntry {
+    QString name;
+    // Absolute path of the program file.
+    QString program;
+    QStringList arguments;
+    QString comment;
+};
+
+// The entry's file text (UTF-8). The Exec line quotes every argument that needs it, so that a
+// program path with blanks, quotes, '$' or '%' reaches the program unchanged.
+QByteArray desktopEntryText(const DesktopEntry& entry);
+
+// Writes the entry to path, replacing a file of that name atomically, and makes it executable by
+// its owner: desktops start entries from the desktop folder only when they are. Throws
+// InOutError.
+void writeDesktopEntry(const QString& path, const DesktopEntry& entry);

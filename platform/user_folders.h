@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QProcessEnvironment>
+#include <QString>
+
+// The user's desktop folder as xdg-user-dirs names it (XDG_DESKTOP_DIR in
+// "$XDG_CONFIG_HOME/user-dirs.dirs"), else "$HOME/Desktop". Empty when HOME is not an absolute
+// path or the folder does not exist: a desktop folder is the user's to create.
+QString userDesktopFolder(const QProcessEnvironment& environment);
+
+// The folder of the user's own session autostart entries: "$XDG_CONFIG_HOME/autostart", else
+// "$HOME/.config/autostart"; it may not exist yet. Empty when HOME is not an absolute path.
+QString userAutostartFolder(const QProcessEnvironment& environment);
+
+// The folder of the session autostart entries of every user, under the system root: writing
+// there needs the rights of an administrator.
+QString systemAutostartFolder();
