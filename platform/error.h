@@ -17,6 +17,8 @@ public:
         const char* className() const override { return #Name; }                                   \
     }
 
+// The general error, for failures that have no class of their own.
+TALLYHOUR_ERROR_CLASS(Exception);
 // A file could not be opened, read, written or replaced.
 TALLYHOUR_ERROR_CLASS(InOutError);
 // A text could not be read as a number, date or time.

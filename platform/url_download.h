@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <chrono>
+
+// How a download ended.
+enum class DownloadOutcome {
+    Saved,   // the whole body arrived (and, for a file, is in place)
+    Missing, // the server answered, but with an error status such as 404: nothing is there
+    Failed,  // no answer in time, no connection, a bad address, or the file could not be written
+};
+
+struct Download {
+    DownloadOutcome outcome = DownloadOutcome::Failed;
+    QByteArray body;
+    // What went wrong, for messages; empty when the body arrived.
+    QString error;
+};
+
+// Fetches an http or https address (redirects followed, other schemes refused). The whole
+// transfer, connecting included, must end within `timeout`, so a dead network never holds the
+// caller longer than that.
+Download fetchUrl(const QString& url, std::chrono::milliseconds timeout);
+
+// Fetches an address into a file, replacing it atomically; on any outcome but Saved the file is
+// left as it was.
+DownloadOutcome downloadToFile(const QString& url, const QString& target,
+                               std::chrono::milliseconds timeout);

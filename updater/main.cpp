@@ -1,0 +1,45 @@
+// OstrelInternetUpdater.exe: Tallyhour's update module, placed beside the program.
+#include "platform/temp_folder.h"
+#include "platform/version_info.h"
+#include "ui/message_box_prompts.h"
+#include "updater/module_command_line.h"
+#include "updater/update_module.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcessEnvironment>
+
+#include <cstdlib>
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Tallyhour update"));
+    MessageBoxPrompts prompts;
+
+    ModuleCommandLine line;
+    try {
+        line = ModuleCommandLine::parse(QApplication::arguments().mid(1));
+    } catch (const ModuleUsageError& error) {
+        prompts.errorBox(QString::fromUtf8(error.what()) + QStringLiteral("\n\n") +
+                         QString::fromUtf8(kModuleUsage));
+        return UpdateModule::UsageFailed;
+    }
+
+    const QString folder = QFileInfo(currentExecutablePath()).absolutePath() + QLatin1Char('/');
+    // Packages wait here for their run; the setup package still runs after the module ends, so
+    // the folder stays.
+    QByteArray work = QFile::encodeName(temporaryFolder(QProcessEnvironment::systemEnvironment()) +
+                                        QStringLiteral("/tallyhour-update-XXXXXX"));
+    if (mkdtemp(work.data()) == nullptr) {
+        prompts.errorBox(QStringLiteral("No folder for the download could be made."));
+        return UpdateModule::DownloadFailed;
+    }
+    UpdateModule module({.prompts = prompts,
+                         .installedVersion = readFileVersion(folder + QStringLiteral("tallyhour")),
+                         .publicKeyFile = folder + QStringLiteral("OstrelInternetUpdater.pub"),
+                         .workFolder = QFile::decodeName(work)});
+    const int code = module.run(line);
+    QDir().rmdir(QFile::decodeName(work)); // only when nothing was left in it
+    return code;
+}

@@ -1,0 +1,139 @@
+#include "updater/update_module.h"
+
+#include "platform/atomic_file.h"
+#include "platform/url_download.h"
+#include "platform/whole_file.h"
+#include "ui/prompts.h"
+#include "updater/minisign.h"
+#include "updater/update_data_file.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+
+namespace {
+const QString kRelease = QStringLiteral("Tallyhour");
+
+TALLYHOUR_ERROR_CLASS(DownloadError);
+
+int startPackage(const QString& program, bool wait) {
+    if (wait) {
+        QProcess process;
+        process.setProgram(program);
+        process.setProcessChannelMode(QProcess::ForwardedChannels);
+        process.start();
+        if (!process.waitForStarted() || !process.waitForFinished(-1)) {
+            return -1;
+        }
+        return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    }
+    return QProcess::startDetached(program, {}) ? 0 : -1;
+}
+
+QString text(const char* utf8) {
+    return QString::fromUtf8(utf8);
+}
+} // namespace
+
+UpdateModule::UpdateModule(Environment environment) : env_(std::move(environment)) {
+    if (!env_.runPackage) {
+        env_.runPackage = &startPackage;
+    }
+}
+
+int UpdateModule::run(const ModuleCommandLine& line) {
+    const QUrl address(line.address);
+    try {
+        return line.mode == ModuleCommandLine::Mode::Check ? check(address, line.silent)
+                                                           : component(address, line.component);
+    } catch (const DownloadError& error) {
+        env_.prompts.errorBox(text(error.what()));
+        return DownloadFailed;
+    } catch (const DataFileError& error) {
+        env_.prompts.errorBox(QStringLiteral("The update information at %1 cannot be used: %2.")
+                                  .arg(line.address, text(error.what())));
+        return DownloadFailed;
+    } catch (const SignatureError& error) {
+        env_.prompts.errorBox(QStringLiteral("The download was refused and nothing was run: %1.")
+                                  .arg(text(error.what())));
+        return Refused;
+    } catch (const InOutError& error) {
+        env_.prompts.errorBox(text(error.what()));
+        return DownloadFailed;
+    }
+}
+
+int UpdateModule::check(const QUrl& address, bool silent) {
+    const UpdateDataFile data(address, fetch(address, env_.dataTimeout));
+    const QString release = data.releaseVersion();
+    if (env_.installedVersion.isEmpty()) {
+        throw DataFileError("the installed Tallyhour's version cannot be read");
+    }
+    if (compareVersions(release, env_.installedVersion) <= 0) {
+        if (!silent) {
+            env_.prompts.notice(
+                QStringLiteral("Tallyhour %1 is up to date.").arg(env_.installedVersion));
+        }
+        return Done;
+    }
+    if (!env_.prompts.question(
+            QStringLiteral("Tallyhour %1 is available; you have %2.\nDownload and install it now?")
+                .arg(release, env_.installedVersion))) {
+        return Done;
+    }
+    const QString package = fetchVerified(data.packageAddress(kRelease));
+    if (env_.runPackage(package, false) != 0) {
+        env_.prompts.errorBox(QStringLiteral("The setup package %1 could not be started.")
+                                  .arg(QFileInfo(package).fileName()));
+        return RunFailed;
+    }
+    return Done;
+}
+
+int UpdateModule::component(const QUrl& address, const QString& name) {
+    const UpdateDataFile list(address, fetch(address, env_.dataTimeout));
+    const QString package = fetchVerified(list.packageAddress(name));
+    const int exitCode = env_.runPackage(package, true);
+    QFile::remove(package);
+    return exitCode == 0 ? Done : RunFailed;
+}
+
+QByteArray UpdateModule::fetch(const QUrl& address, std::chrono::milliseconds timeout) const {
+    const Download download = fetchUrl(address.toString(), timeout);
+    if (download.outcome != DownloadOutcome::Saved) {
+        throw DownloadError(QStringLiteral("%1 could not be downloaded: %2.")
+                                .arg(address.toString(), download.error)
+                                .toStdString());
+    }
+    return download.body;
+}
+
+QString UpdateModule::fetchVerified(const QUrl& package) const {
+    if (!QFileInfo::exists(env_.publicKeyFile)) {
+        throw SignatureError("no public key to check it with was installed (" +
+                             env_.publicKeyFile.toStdString() + ")");
+    }
+    const MinisignKey key = MinisignKey::parse(readWholeFile(env_.publicKeyFile));
+    const QByteArray bytes = fetch(package, env_.packageTimeout);
+    const QUrl signatureAddress(package.toString() + QStringLiteral(".minisig"));
+    const Download signature = fetchUrl(signatureAddress.toString(), env_.dataTimeout);
+    if (signature.outcome == DownloadOutcome::Missing) {
+        throw SignatureError("the package " + package.toString().toStdString() +
+                             " has no signature");
+    }
+    if (signature.outcome != DownloadOutcome::Saved) {
+        throw DownloadError(QStringLiteral("%1 could not be downloaded: %2.")
+                                .arg(signatureAddress.toString(), signature.error)
+                                .toStdString());
+    }
+    verifyMinisign(key, bytes, signature.body);
+
+    QString name = QFileInfo(package.path()).fileName();
+    if (name.isEmpty()) {
+        name = QStringLiteral("package");
+    }
+    const QString path = env_.workFolder + QLatin1Char('/') + name;
+    writePrivateFileAtomically(path, bytes);
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return path;
+}

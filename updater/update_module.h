@@ -1,0 +1,56 @@
+#pragma once
+
+#include "updater/module_command_line.h"
+
+#include <QString>
+#include <QUrl>
+
+#include <chrono>
+#include <functional>
+
+class Prompts;
+
+// The update module's work. /CHECK fetches the data file, compares the release it names with
+// the installed Tallyhour and, when the user agrees to a newer one, downloads its setup package
+// and starts it. /DL: downloads a component's package from a requirement list and runs it to its
+// end. Nothing downloaded is ever run unless its minisign signature verifies against the public
+// key shipped beside the module.
+class UpdateModule {
+public:
+    enum ExitCode {
+        Done = 0,           // up to date, declined, or the package ran
+        UsageFailed = 1,    // bad command line
+        DownloadFailed = 2, // the data file or a package could not be fetched or used
+        Refused = 3,        // a signature was missing or did not verify
+        RunFailed = 4,      // the package could not start or, for a component, failed
+    };
+
+    struct Environment {
+        Prompts& prompts;
+        // FileVersion of the Tallyhour beside the module; empty when there is none.
+        QString installedVersion;
+        // The minisign public key file.
+        QString publicKeyFile;
+        // A folder only this user can write, where packages are stored before they run.
+        QString workFolder;
+        // Runs a verified package: with `wait`, to its end, giving its exit code; without, only
+        // started. -1 when it could not start.
+        std::function<int(const QString& program, bool wait)> runPackage = {};
+        std::chrono::milliseconds dataTimeout = std::chrono::seconds(10);
+        std::chrono::milliseconds packageTimeout = std::chrono::minutes(30);
+    };
+
+    explicit UpdateModule(Environment environment);
+
+    int run(const ModuleCommandLine& line);
+
+private:
+    int check(const QUrl& address, bool silent);
+    int component(const QUrl& address, const QString& name);
+    QByteArray fetch(const QUrl& address, std::chrono::milliseconds timeout) const;
+    // Downloads a package and its signature, verifies it and stores it as an executable file;
+    // returns its path.
+    QString fetchVerified(const QUrl& package) const;
+
+    Environment env_;
+};
