@@ -7,6 +7,7 @@
 #include "ui/resource_strings.h"
 
 #include <QClipboard>
+#include <QDateTime>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
@@ -170,6 +171,27 @@ void ExportWindow::copyToClipboard() {
     prompts_.notice(resourceText(resource::ExportCopied));
 }
 
+namespace {
+
+// Viewed exports stay for the program that shows them; this user's ones that nothing touched for
+// a day are removed at the next view, so that the temporary folder does not fill up.
+void removeStaleViewFolders(const QString& current) {
+    const QDateTime limit = QDateTime::currentDateTimeUtc().addDays(-1);
+    const uint owner = QFileInfo(current).ownerId();
+    const QFileInfoList folders =
+        QDir(QDir::tempPath())
+            .entryInfoList({QStringLiteral("tallyhour-export-*")},
+                           QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks | QDir::Hidden);
+    for (const QFileInfo& folder : folders) {
+        if (folder.ownerId() == owner && folder.lastModified() < limit &&
+            folder.filePath() != current) {
+            QDir(folder.filePath()).removeRecursively();
+        }
+    }
+}
+
+} // namespace
+
 // The file must outlive this call, since the program that shows it reads it later; each export
 // takes its own private folder so that no other user reads or replaces it meanwhile.
 void ExportWindow::viewInTemporaryFile() {
@@ -179,6 +201,7 @@ void ExportWindow::viewInTemporaryFile() {
             throw InOutError("cannot create a temporary folder: " +
                              folder.errorString().toStdString());
         }
+        removeStaleViewFolders(folder.path());
         const QString path =
             folder.filePath(QStringLiteral("Export.") + exportFileExtension(format()));
         writeFile(path);

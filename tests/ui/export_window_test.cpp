@@ -22,6 +22,10 @@
 
 #include <functional>
 
+#include <sys/time.h>
+
+#include <ctime>
+
 namespace {
 
 Table sampleTable() {
@@ -183,6 +187,30 @@ TEST(ExportWindow, ViewOnlyOpensAPrivateTemporaryFileThatOutlivesTheExport) {
     EXPECT_TRUE(f.dialogs.isEmpty());
     EXPECT_TRUE(f.prompts.errors.isEmpty());
     QDir(file.dir()).removeRecursively();
+}
+
+TEST(ExportWindow, ViewOnlyRemovesTheViewsOfEarlierDays) {
+    const auto viewFolder = [](const char* name, qint64 ageSeconds) {
+        const QString path = QDir::tempPath() + QStringLiteral("/tallyhour-export-") + name;
+        EXPECT_TRUE(QDir().mkpath(path));
+        support::writeFileBytes(path + QStringLiteral("/Export.rtf"), "{\\rtf1}");
+        const timeval times[2] = {{::time(nullptr) - ageSeconds, 0},
+                                  {::time(nullptr) - ageSeconds, 0}};
+        EXPECT_EQ(::utimes(QFile::encodeName(path).constData(), times), 0);
+        return path;
+    };
+    const QString stale = viewFolder("stale1", 2 * 24 * 3600);
+    const QString recent = viewFolder("recent", 3600);
+    Fixture f;
+
+    f.window.exportChosen();
+
+    EXPECT_FALSE(QFileInfo::exists(stale));
+    EXPECT_TRUE(QFileInfo::exists(recent + QStringLiteral("/Export.rtf")));
+    ASSERT_EQ(f.opened.size(), 1);
+    EXPECT_TRUE(QFileInfo::exists(f.opened[0]));
+    QDir(recent).removeRecursively();
+    QDir(QFileInfo(f.opened[0]).path()).removeRecursively();
 }
 
 TEST(ExportWindow, ViewOnlyThatCannotOpenShowsTheErrorAndRemovesTheFile) {
