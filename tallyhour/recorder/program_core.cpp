@@ -12,7 +12,10 @@ ProgramCore::ProgramCore(ProgramEnvironment environment)
                 [this](int k) { return messages_.line(k); }),
       recorder_(env_.clock, settings_, messages_, env_.prompts,
                 RecordSink{records_, [this] { return QFileInfo::exists(currentFile()); },
-                           [this] { database_.saveCurrent(records_); }}) {}
+                           [this] { database_.saveCurrent(records_); }}),
+      reminders_(env_.dataFolder + QStringLiteral("reminder.tlr")),
+      reminderAlerts_(reminders_, env_.clock, env_.format, env_.prompts,
+                      [this](int k) { return messages_.line(k); }) {}
 
 void ProgramCore::saveStartLog() {
     startLog_.save(dataFile(QStringLiteral("log.ini")));

@@ -6,12 +6,14 @@
 #include "tallyhour/recorder/session_recorder.h"
 #include "tallyhour/recorder/settings.h"
 #include "tallyhour/recorder/start_log.h"
+#include "tallyhour/reminders/reminder_alerts.h"
+#include "tallyhour/reminders/reminder_store.h"
 #include "ui/grid/table.h"
 
 // What the whole program shares, created once by main and handed to every window: the settings
 // file, the message table, the environment, the main record table with the log database and its
-// current file, the session recorder and the start log. Windows take it by reference and show
-// it; none of them owns a part of it.
+// current file, the session recorder, the reminders and the start log. Windows take it by
+// reference and show it; none of them owns a part of it.
 class ProgramCore {
 public:
     explicit ProgramCore(ProgramEnvironment environment);
@@ -39,6 +41,9 @@ public:
     const QString& currentFile() const { return database_.currentPath(); }
     SessionRecorder& recorder() { return recorder_; }
     const SessionRecorder& recorder() const { return recorder_; }
+    // The reminders and the next one due.
+    ReminderStore& reminders() { return reminders_; }
+    ReminderAlerts& reminderAlerts() { return reminderAlerts_; }
 
     // Whether the user is an administrator, as found at start.
     bool administrator() const { return administrator_; }
@@ -55,5 +60,7 @@ private:
     Table records_;
     LogDatabase database_;
     SessionRecorder recorder_;
+    ReminderStore reminders_;
+    ReminderAlerts reminderAlerts_;
     bool administrator_ = false;
 };

@@ -86,6 +86,7 @@ void StartSequence::formShow() {
     try {
         tag("formshow.start --> ");
         tag("reminders.check --> ");
+        loadReminders();
         tag("startertimer.start --> ");
         view_.armStarter();
         tag("formshow.end --> ");
@@ -93,6 +94,18 @@ void StartSequence::formShow() {
         core_.saveStartLog();
     } catch (const std::exception& error) {
         core_.prompts().errorBox(QString::fromUtf8(error.what()));
+    }
+}
+
+void StartSequence::loadReminders() {
+    // A reminder file that cannot be read must not keep the session from counting: the error
+    // is told, the file stays as it is, and the start goes on without its reminders.
+    try {
+        if (core_.reminders().load(core_.environment().format)) {
+            core_.reminderAlerts().refresh();
+        }
+    } catch (const std::exception& error) {
+        core_.prompts().errorBox(errorBoxText(error));
     }
 }
 

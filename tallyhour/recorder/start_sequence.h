@@ -44,7 +44,7 @@ public:
     // Window creation: the log database, the session's defaults, the user, the language, the
     // limit display and the indicators.
     void formCreate();
-    // Window shown: arms the start sequence.
+    // Window shown: loads the reminders and arms the start sequence.
     void formShow();
     // The start sequence: the session tick, the start-up checks, the tray, the backup timer.
     void starterTimer();
@@ -53,6 +53,7 @@ public:
 
 private:
     void tag(const char* tag);
+    void loadReminders();
 
     ProgramCore& core_;
     StartView& view_;

@@ -267,6 +267,44 @@ TEST_F(StartSequenceTest, ALogThatCannotBeReadStopsWindowCreationAndIsNotSavedOv
     EXPECT_EQ(file.readAll(), bytes);
 }
 
+// "reminder.tlr" as the grid text file holds it.
+QByteArray reminderFile(const QString& lines) {
+    QByteArray bytes("\xFF\xFE");
+    bytes.append(reinterpret_cast<const char*>(lines.utf16()), lines.size() * 2);
+    return bytes;
+}
+
+TEST_F(StartSequenceTest, TheShowStepLoadsTheRemindersAndArmsTheNextOne) {
+    writeSettings("");
+    writeFile("reminder.tlr", reminderFile("2026-03-02 08:00:05,Tea,True,\r\n"
+                                           "2026-03-02 09:00:00,Lunch,True,\r\n"));
+    StartSequence& start = make();
+    start.formCreate();
+    start.formShow();
+    EXPECT_TRUE(prompts.errors.isEmpty()) << prompts.errors.join(u'\n').toStdString();
+    EXPECT_EQ(core->reminders().rowCount(), 2);
+    EXPECT_EQ(core->reminderAlerts().name(), "Tea");
+    EXPECT_TRUE(core->reminderAlerts().checking());
+}
+
+TEST_F(StartSequenceTest, AReminderFileThatCannotBeReadIsToldAndTheStartGoesOn) {
+    writeSettings("");
+    const QByteArray bytes = reminderFile("2026-03-02 08:00:05,Tea,True,,too many\r\n");
+    writeFile("reminder.tlr", bytes);
+    StartSequence& start = make();
+    start.formCreate();
+    start.formShow();
+    ASSERT_EQ(prompts.errors.size(), 1);
+    EXPECT_TRUE(prompts.errors[0].startsWith("GridError: ")) << prompts.errors[0].toStdString();
+    EXPECT_EQ(savedTags(), kCreateTags + kShowTags);
+    EXPECT_TRUE(view.calls.contains("arm starter"));
+    EXPECT_EQ(core->reminders().rowCount(), 0);
+    EXPECT_FALSE(core->reminderAlerts().armed());
+    QFile file(folder() + "reminder.tlr");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), bytes);
+}
+
 struct BackupCase {
     const char* name;
     QByteArray settings;
