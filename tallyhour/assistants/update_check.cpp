@@ -1,0 +1,128 @@
+#include "tallyhour/assistants/update_check.h"
+
+#include "platform/error.h"
+#include "platform/url_download.h"
+#include "platform/whole_file.h"
+#include "ui/error_text.h"
+#include "ui/prompts.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRandomGenerator>
+
+#include <chrono>
+
+namespace {
+const QString kModule = QStringLiteral("OstrelInternetUpdater.exe");
+const QString kServers = QStringLiteral("servers.txt");
+const QString kDataFile = QStringLiteral("tallyhour.dat");
+const QString kTarget = QStringLiteral("down.txt");
+// The check runs on the window's thread: a dead network must not hold it longer than this.
+constexpr std::chrono::seconds kDownloadTimeout{5};
+
+enum Line {
+    NoServer = 6,
+    NoServerFile = 7,
+    NewVersion = 8,
+    SeeRelease = 9,
+    UpToDate = 10,
+    NoConnection = 11,
+    NoReference = 12,
+};
+
+// The lines of a text file as a string list loads them: CR LF or LF ends a line, and a final
+// line break adds no empty line.
+QStringList textLines(const QByteArray& bytes) {
+    QStringList lines = QString::fromUtf8(bytes).split(QLatin1Char('\n'));
+    if (lines.last().isEmpty()) {
+        lines.removeLast();
+    }
+    for (QString& line : lines) {
+        if (line.endsWith(QLatin1Char('\r'))) {
+            line.chop(1);
+        }
+    }
+    return lines;
+}
+} // namespace
+
+UpdateCheck::UpdateCheck(Environment environment) : env_(std::move(environment)) {
+    if (!env_.pick) {
+        env_.pick = [](int count) {
+            return static_cast<int>(QRandomGenerator::global()->bounded(count));
+        };
+    }
+}
+
+QStringList UpdateCheck::moduleArguments(const QString& serverLine, Variant variant) {
+    QStringList arguments{QStringLiteral("/URL:") + serverLine + kDataFile,
+                          QStringLiteral("/CHECK")};
+    if (variant == Variant::Silent) {
+        arguments << QStringLiteral("/SILENT");
+    }
+    return arguments;
+}
+
+void UpdateCheck::run(Variant variant) {
+    try {
+        if (QFileInfo::exists(env_.programFolder + kModule)) {
+            startModule(variant);
+        } else {
+            compareVersions(variant);
+        }
+    } catch (const std::exception& error) {
+        env_.prompts.errorBox(errorBoxText(error));
+    }
+}
+
+void UpdateCheck::startModule(Variant variant) {
+    const QString servers = env_.programFolder + kServers;
+    if (!QFileInfo::exists(servers)) {
+        env_.prompts.errorBox(env_.message(NoServerFile));
+        return;
+    }
+    // A blank line names no server; choosing it would send the module to a bare file name.
+    QStringList lines = textLines(readWholeFile(servers));
+    lines.removeIf([](const QString& line) { return line.trimmed().isEmpty(); });
+    if (lines.isEmpty()) {
+        env_.prompts.errorBox(env_.message(NoServer));
+        return;
+    }
+    const QString& line = lines.at(env_.pick(static_cast<int>(lines.size())));
+    // Started on its own: the program neither waits for it nor reads what it did.
+    QProcess::startDetached(env_.programFolder + kModule, moduleArguments(line, variant));
+}
+
+void UpdateCheck::compareVersions(Variant variant) {
+    const QString target = env_.dataFolder + kTarget;
+    const DownloadOutcome outcome =
+        downloadToFile(env_.addresses.versionInfo, target, kDownloadTimeout);
+    if (outcome == DownloadOutcome::Failed) {
+        throw Exception(env_.message(NoConnection).toStdString());
+    }
+    if (!QFileInfo::exists(target)) {
+        throw Exception(env_.message(NoReference).toStdString());
+    }
+    const QStringList lines = textLines(readWholeFile(target));
+    // An empty file names no version at all; it is no reference either.
+    if (lines.isEmpty()) {
+        throw Exception(env_.message(NoReference).toStdString());
+    }
+    const QString& newest = lines.first();
+    if (newest != env_.version) {
+        if (env_.prompts.question(env_.message(NewVersion) + newest + QLatin1Char(' ') +
+                                  env_.message(SeeRelease))) {
+            env_.openPage(env_.addresses.productPage);
+        }
+        // The silent check keeps the file after offering a new release.
+        if (variant == Variant::Interactive) {
+            QFile::remove(target);
+        }
+        return;
+    }
+    if (variant == Variant::Interactive) {
+        env_.prompts.notice(env_.message(UpToDate));
+    }
+    QFile::remove(target);
+}
