@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the benchmarks (Release) and prints their figures: median times, ratios against a plain
-# copy of the same file, and the memory a loaded log takes against its file size.
+# copy of the same file, the memory a loaded log takes against its file size, and the time of one
+# application tracker sample.
 # Give a number to set the repetitions (default 5).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -8,7 +9,7 @@ repetitions="${1:-5}"
 build=build-bench
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTALLYHOUR_BUILD_TESTS=OFF >/dev/null
-cmake --build "$build" --target bench_log_database tallyhour -j 2
+cmake --build "$build" --target bench_log_database bench_app_tracker tallyhour -j 2
 
 out="$(mktemp -d)"
 trap 'rm -rf "$out"' EXIT
@@ -32,6 +33,10 @@ for records in ("10000", "100000"):
         print(f"  {name:<16} {wall:8.1f} ms wall {cpu:8.1f} ms cpu"
               f"   x{wall / ms(copy, 'real_time'):.2f} of copy, x{wall / ms(synced, 'real_time'):.2f} of synced copy")
 PY
+
+echo "== Application tracker: one sample, 200 windows of 500 processes; 500 processes without X (median of $repetitions) =="
+"$build/bench/bench_app_tracker" --benchmark_repetitions="$repetitions" \
+    --benchmark_report_aggregates_only=true 2>/dev/null | grep -E "_median"
 
 echo "== Log database: memory of a loaded log =="
 "$build/bench/bench_log_database" --memory 100000

@@ -14,15 +14,17 @@ namespace support {
 // that has the input focus. The server ends with the object.
 class PrivateDisplay {
 public:
-    PrivateDisplay() {
+    // Extra arguments go to the server, such as "-extension NAME" to run without an extension.
+    explicit PrivateDisplay(const QStringList& extraArguments = {}) {
         server_.setProgram(QStringLiteral("Xvfb"));
         // -displayfd 1: the server writes the number it took to standard output once it listens.
         // -noreset: by default the server resets when its last client leaves, and a program
         // that probes the display before it connects for good would find it gone in between.
-        server_.setArguments({QStringLiteral("-displayfd"), QStringLiteral("1"),
-                              QStringLiteral("-noreset"), QStringLiteral("-nolisten"),
-                              QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
-                              QStringLiteral("1024x768x24")});
+        server_.setArguments(QStringList{QStringLiteral("-displayfd"), QStringLiteral("1"),
+                                         QStringLiteral("-noreset"), QStringLiteral("-nolisten"),
+                                         QStringLiteral("tcp"), QStringLiteral("-screen"),
+                                         QStringLiteral("0"), QStringLiteral("1024x768x24")} +
+                             extraArguments);
         server_.setStandardErrorFile(QProcess::nullDevice());
         server_.start();
         if (!server_.waitForStarted(10000)) {
