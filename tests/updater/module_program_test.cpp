@@ -1,0 +1,49 @@
+// The built update module, run as the installer runs it: from a folder of its own with the public
+// key beside it.
+#include "tests/support/http_server.h"
+#include "tests/updater/minisign_signer.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(ModuleProgramTest, DownloadsVerifiesAndRunsAComponentWithTheKeyBesideIt) {
+    QTemporaryDir dir;
+    support::HttpServer server;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(server.running());
+    const MinisignSigner signer;
+    const QString folder = dir.path() + QLatin1Char('/');
+    const QString module = folder + QStringLiteral("OstrelInternetUpdater.exe");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(UPDATE_MODULE_PROGRAM), module));
+    QFile key(folder + QStringLiteral("OstrelInternetUpdater.pub"));
+    ASSERT_TRUE(key.open(QIODevice::WriteOnly));
+    key.write(signer.publicKeyFile());
+    key.close();
+
+    const QString marker = folder + QStringLiteral("installed.txt");
+    const QByteArray package = "#!/bin/sh\necho installed > '" + marker.toUtf8() + "'\n";
+    server.put(QStringLiteral("list.dat"), "[Runtime]\nPackage=runtime.run\n");
+    server.put(QStringLiteral("runtime.run"), package);
+    server.put(QStringLiteral("runtime.run.minisig"), signer.sign(package));
+
+    QProcess run;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    run.setProcessEnvironment(environment);
+    run.setProcessChannelMode(QProcess::ForwardedChannels);
+    run.start(module, {QStringLiteral("/URL:") + server.url(QStringLiteral("list.dat")),
+                       QStringLiteral("/DL:Runtime")});
+    ASSERT_TRUE(run.waitForFinished(60000));
+    EXPECT_EQ(run.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(run.exitCode(), 0);
+    // The module waited for the component's installer.
+    EXPECT_TRUE(QFileInfo::exists(marker));
+}
+
+} // namespace
