@@ -138,6 +138,9 @@ void StartSequence::starterTimer() {
         }
 
         tag("application.updates.check --> ");
+        if (settings.boolean(QStringLiteral("CheckForUpdates"), false)) {
+            view_.checkForUpdates();
+        }
 
         tag("backuptimer.start --> ");
         view_.armBackupTimer();

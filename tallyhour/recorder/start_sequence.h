@@ -24,6 +24,8 @@ public:
     virtual void armStarter() = 0;
     virtual void armBackupTimer() = 0;
     virtual void hideToTray() = 0;
+    // The automatic update check, in its silent variant; returns when it is done.
+    virtual void checkForUpdates() = 0;
     // The "Record Details" dialog on a row of the main record table; returns when it closes.
     virtual void showLastRecord(int row) = 0;
     // The holiday dialog for the missing work day the check has just stored; returns when it

@@ -3,6 +3,7 @@
 #include "tallyhour/recorder/desktop_session_end.h"
 #include "tallyhour/recorder/log_record.h"
 #include "tallyhour/recorder/program_core.h"
+#include "tallyhour/windows/aboutfrm.h"
 #include "tallyhour/windows/dbfrm.h"
 #include "tallyhour/windows/editfrm.h"
 #include "tallyhour/windows/holidayfrm.h"
@@ -12,6 +13,7 @@
 #include "tallyhour/windows/reportfrm.h"
 #include "tallyhour/windows/status_images.h"
 #include "tallyhour/windows/stopperfrm.h"
+#include "tallyhour/windows/update_check_run.h"
 #include "ui/export/table_export_source.h"
 #include "ui/export_window.h"
 #include "ui/open_box.h"
@@ -79,6 +81,7 @@ Tmainfrm::Tmainfrm(ProgramCore& core, ProgramWindows& windows)
     connect(stopwatchbtn, &QToolButton::clicked, this, &Tmainfrm::TntSpeedButton2Click);
     connect(minimizebtn, &QToolButton::clicked, this, &Tmainfrm::hideToTray);
     connect(BacktoNormalMode1, &QAction::triggered, this, &Tmainfrm::restoreFromTray);
+    connect(About1, &QAction::triggered, this, &Tmainfrm::About1Click);
     connect(trayicon, &TrayIcon::doubleClicked, this, &Tmainfrm::restoreFromTray);
     connect(trayicon, &TrayIcon::clicked, this,
             [this] { showBalloon(kTitle, core_.messages().line(4) + currentruntime->text()); });
@@ -221,6 +224,14 @@ void Tmainfrm::newfilebtnClick() {
 
 void Tmainfrm::databasebtnClick() {
     windows_.dbfrm->showDatabase();
+}
+
+void Tmainfrm::About1Click() {
+    windows_.aboutfrm->exec();
+}
+
+void Tmainfrm::checkForUpdates() {
+    runUpdateCheck(core_, windows_.updateAddresses, UpdateCheck::Variant::Silent);
 }
 
 void Tmainfrm::statisticsbtnClick() {

@@ -45,6 +45,8 @@ public:
     // "Stop Watch": every opening starts from zero.
     void TntSpeedButton2Click();
     void restoreFromTray();
+    // Tray "About": the About window, modally.
+    void About1Click();
 
     // The desktop session ends for good: store the running session, without asking anything,
     // then quit.
@@ -85,6 +87,7 @@ private:
     void armStarter() override;
     void armBackupTimer() override;
     void hideToTray() override;
+    void checkForUpdates() override;
     void showLastRecord(int row) override;
     void showMissingWorkDay() override;
 

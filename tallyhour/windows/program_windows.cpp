@@ -1,5 +1,6 @@
 #include "tallyhour/windows/program_windows.h"
 
+#include "tallyhour/windows/aboutfrm.h"
 #include "tallyhour/windows/dbfrm.h"
 #include "tallyhour/windows/editfrm.h"
 #include "tallyhour/windows/holidayfrm.h"
@@ -25,7 +26,7 @@ void ProgramWindows::create(ProgramCore& core) {
     mainfrm = std::make_unique<Tmainfrm>(core, *this);
     dbfrm = std::make_unique<Tdbfrm>(core, *this);
     settingsfrm = captionWindow("settingsfrm", "Settings");
-    aboutfrm = captionWindow("aboutfrm", "About");
+    aboutfrm = std::make_unique<Taboutfrm>(core, updateAddresses);
     lastrecordfrm = std::make_unique<Tlastrecordfrm>(core);
     mesfrm = std::make_unique<Tmesfrm>();
     reportfrm = std::make_unique<Treportfrm>(core);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tallyhour/assistants/update_addresses.h"
 #include "ui/translation_manager.h"
 
 #include <QDialog>
@@ -7,6 +8,7 @@
 #include <memory>
 
 class ProgramCore;
+class Taboutfrm;
 class Tdbfrm;
 class Teditfrm;
 class Tholidayfrm;
@@ -21,10 +23,12 @@ class Tstopperfrm;
 // whose content is not built yet are plain dialogs carrying their caption.
 struct ProgramWindows {
     TranslationManager lngmanager;
+    // Where the update check looks; tests point it at a server of their own before create().
+    UpdateAddresses updateAddresses = UpdateAddresses::built();
     std::unique_ptr<Tmainfrm> mainfrm;
     std::unique_ptr<Tdbfrm> dbfrm;
     std::unique_ptr<QDialog> settingsfrm;
-    std::unique_ptr<QDialog> aboutfrm;
+    std::unique_ptr<Taboutfrm> aboutfrm;
     std::unique_ptr<Tlastrecordfrm> lastrecordfrm;
     std::unique_ptr<Tmesfrm> mesfrm;
     std::unique_ptr<Treportfrm> reportfrm;

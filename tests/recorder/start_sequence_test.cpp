@@ -43,6 +43,7 @@ public:
     void armStarter() override { calls << QStringLiteral("arm starter"); }
     void armBackupTimer() override { calls << QStringLiteral("arm backup timer"); }
     void hideToTray() override { calls << QStringLiteral("hide to tray"); }
+    void checkForUpdates() override { calls << QStringLiteral("update check"); }
     void showSession() override {}
     void showLastRecord(int row) override { calls << QStringLiteral("last record %1").arg(row); }
     void showMissingWorkDay() override {
@@ -209,8 +210,15 @@ INSTANTIATE_TEST_SUITE_P(
         OptionalStep{"indicators",
                      "ReminderMode=2\nCheckForUpdates=1\nShowLastRecord=1\nMakeBackup=1\n",
                      false,
-                     {"indicators 1111", "arm starter", "arm backup timer"},
+                     {"indicators 1111", "arm starter", "update check", "arm backup timer"},
                      "Tallyhour v"},
+        // The update check comes after the tray and before the backup timer.
+        OptionalStep{
+            "update_check",
+            "MinStart=1\nCheckForUpdates=1\n",
+            false,
+            {"indicators 0100", "arm starter", "hide to tray", "update check", "arm backup timer"},
+            "Tallyhour v"},
         OptionalStep{"administrator",
                      "",
                      true,

@@ -2,6 +2,7 @@
 
 #include "platform/version_info.h"
 #include "tallyhour/recorder/program_core.h"
+#include "tallyhour/windows/aboutfrm.h"
 #include "tallyhour/windows/dbfrm.h"
 #include "tallyhour/windows/editfrm.h"
 #include "tallyhour/windows/holidayfrm.h"
