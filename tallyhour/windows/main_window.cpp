@@ -10,10 +10,13 @@
 #include "tallyhour/windows/lastrecordfrm.h"
 #include "tallyhour/windows/mesfrm.h"
 #include "tallyhour/windows/program_windows.h"
+#include "tallyhour/windows/reminderfrm.h"
+#include "tallyhour/windows/remmesfrm.h"
 #include "tallyhour/windows/reportfrm.h"
 #include "tallyhour/windows/status_images.h"
 #include "tallyhour/windows/stopperfrm.h"
 #include "tallyhour/windows/update_check_run.h"
+#include "ui/error_text.h"
 #include "ui/export/table_export_source.h"
 #include "ui/export_window.h"
 #include "ui/open_box.h"
@@ -93,6 +96,9 @@ Tmainfrm::Tmainfrm(ProgramCore& core, ProgramWindows& windows)
     connect(breaktimer, &QTimer::timeout, this, &Tmainfrm::breaktimerTimer);
     connect(starter, &QTimer::timeout, this, &Tmainfrm::starterTimer);
     connect(backuptimer, &QTimer::timeout, this, &Tmainfrm::backuptimerTimer);
+    connect(remindertimer, &QTimer::timeout, this, &Tmainfrm::remindertimerTimer);
+    connect(calendarbtn, &QToolButton::clicked, this, &Tmainfrm::calendarbtnClick);
+    connect(&core_.reminderAlerts(), &ReminderAlerts::refreshed, this, &Tmainfrm::showNextReminder);
     // Keyboard preview, so that Alt+F4 is seen before the focused control, and the
     // application's quit requests, which the desktop sends when its session ends.
     qApp->installEventFilter(this);
@@ -139,6 +145,48 @@ void Tmainfrm::tlytimerTimer() {
 void Tmainfrm::breaktimerTimer() {
     core_.recorder().breakTick();
     showSession();
+}
+
+void Tmainfrm::remindertimerTimer() {
+    ReminderAlerts& alerts = core_.reminderAlerts();
+    std::optional<Reminder> fired;
+    try {
+        fired = alerts.check();
+    } catch (const std::exception& error) {
+        showNextReminder();
+        core_.prompts().errorBox(errorBoxText(error));
+        return;
+    }
+    // The check is off before the window opens: the tick does not come again while it shows.
+    showNextReminder();
+    if (fired) {
+        windows_.remmesfrm->showReminder(*fired);
+    }
+}
+
+void Tmainfrm::showNextReminder() {
+    const ReminderAlerts& alerts = core_.reminderAlerts();
+    if (alerts.armed()) {
+        if (!reminderShown_) {
+            noReminderName_ = nextremindername->text();
+            noReminderDate_ = nextreminderdate->text();
+            reminderShown_ = true;
+        }
+        setText(nextremindername, alerts.name());
+        setText(nextreminderdate, alerts.date());
+    } else if (reminderShown_) {
+        setText(nextremindername, noReminderName_);
+        setText(nextreminderdate, noReminderDate_);
+        reminderShown_ = false;
+    }
+    alarms->setVisible(alerts.armed());
+    if (alerts.checking() != remindertimer->isActive()) {
+        alerts.checking() ? remindertimer->start() : remindertimer->stop();
+    }
+}
+
+void Tmainfrm::calendarbtnClick() {
+    windows_.reminderfrm->showReminders();
 }
 
 bool Tmainfrm::runGuarded(const std::function<void()>& command) {

@@ -42,6 +42,8 @@ public:
     void exportbtnClick();
     void statisticsbtnClick();
     void editbtnClick();
+    // "Reminders": the Reminder Form, modally.
+    void calendarbtnClick();
     // "Stop Watch": every opening starts from zero.
     void TntSpeedButton2Click();
     void restoreFromTray();
@@ -61,6 +63,8 @@ public:
     void breaktimerTimer();
     void starterTimer();
     void backuptimerTimer();
+    // The reminder check: shows the reminder message window when the next reminder is due.
+    void remindertimerTimer();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -70,6 +74,8 @@ protected:
 private:
     void buildControls();
     void buildTray();
+    // The next reminder due, its indicator and the reminder check's timer.
+    void showNextReminder();
     // Runs a command under the default error box; false when it failed.
     bool runGuarded(const std::function<void()>& command);
     void terminate();
@@ -96,6 +102,10 @@ private:
     StartSequence start_;
     bool shownOnce_ = false;
     bool closing_ = false;
+    // What the next-reminder labels showed before a reminder was armed (the translated "n/a").
+    bool reminderShown_ = false;
+    QString noReminderName_;
+    QString noReminderDate_;
 
     QToolButton* pausebtn = nullptr;
     QToolButton* restartbtn = nullptr;

@@ -244,10 +244,10 @@ void Tmainfrm::buildControls() {
     iconGrid->addWidget(exitbtn, 0, 4);
 
     auto* nextReminder = new QGridLayout;
-    nextReminder->addWidget(label(icons, "remnamelbl", QStringLiteral("#1 Name:")), 0, 0);
+    nextReminder->addWidget(label(icons, "nextremnamelbl", QStringLiteral("#1 Name:")), 0, 0);
     nextremindername = label(icons, "nextremindername", QStringLiteral("n/a"));
     nextReminder->addWidget(nextremindername, 0, 1);
-    nextReminder->addWidget(label(icons, "remdatelbl", QStringLiteral("#1 Date:")), 1, 0);
+    nextReminder->addWidget(label(icons, "nextremdatelbl", QStringLiteral("#1 Date:")), 1, 0);
     nextreminderdate = label(icons, "nextreminderdate", QStringLiteral("n/a"));
     nextReminder->addWidget(nextreminderdate, 1, 1);
     nextReminder->setColumnStretch(1, 1);

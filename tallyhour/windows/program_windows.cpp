@@ -7,6 +7,9 @@
 #include "tallyhour/windows/lastrecordfrm.h"
 #include "tallyhour/windows/main_window.h"
 #include "tallyhour/windows/mesfrm.h"
+#include "tallyhour/windows/reminderfrm.h"
+#include "tallyhour/windows/remfrm.h"
+#include "tallyhour/windows/remmesfrm.h"
 #include "tallyhour/windows/reportfrm.h"
 #include "tallyhour/windows/stopperfrm.h"
 
@@ -31,9 +34,9 @@ void ProgramWindows::create(ProgramCore& core) {
     mesfrm = std::make_unique<Tmesfrm>();
     reportfrm = std::make_unique<Treportfrm>(core);
     editfrm = std::make_unique<Teditfrm>(core);
-    reminderfrm = captionWindow("reminderfrm", "Reminder Form");
-    remfrm = captionWindow("remfrm", "Reminder Details");
-    remmesfrm = captionWindow("remmesfrm", "Reminder Message  - Tallyhour");
+    reminderfrm = std::make_unique<Treminderfrm>(core, *this);
+    remfrm = std::make_unique<Tremfrm>(core);
+    remmesfrm = std::make_unique<Tremmesfrm>(core);
     appfrm = captionWindow("appfrm", "Tracking of running applications");
     newappfrm = captionWindow("newappfrm", "New application found");
     holidayfrm = std::make_unique<Tholidayfrm>(core);

@@ -15,6 +15,9 @@ class Tholidayfrm;
 class Tlastrecordfrm;
 class Tmainfrm;
 class Tmesfrm;
+class Treminderfrm;
+class Tremfrm;
+class Tremmesfrm;
 class Treportfrm;
 class Tstopperfrm;
 
@@ -33,9 +36,9 @@ struct ProgramWindows {
     std::unique_ptr<Tmesfrm> mesfrm;
     std::unique_ptr<Treportfrm> reportfrm;
     std::unique_ptr<Teditfrm> editfrm;
-    std::unique_ptr<QDialog> reminderfrm;
-    std::unique_ptr<QDialog> remfrm;
-    std::unique_ptr<QDialog> remmesfrm;
+    std::unique_ptr<Treminderfrm> reminderfrm;
+    std::unique_ptr<Tremfrm> remfrm;
+    std::unique_ptr<Tremmesfrm> remmesfrm;
     std::unique_ptr<QDialog> appfrm;
     std::unique_ptr<QDialog> newappfrm;
     std::unique_ptr<Tholidayfrm> holidayfrm;
