@@ -87,6 +87,10 @@ bool RecordDetails::normalize(RecordTexts& texts) const {
     return rewritten;
 }
 
+bool RecordDetails::canAddEntry() const {
+    return QFileInfo::exists(core_.currentFile());
+}
+
 bool RecordDetails::currentFileMissing() {
     if (QFileInfo(core_.currentFile()).isFile())
         return false;

@@ -19,6 +19,9 @@ public:
 
     // The texts of the main record table's row.
     RecordTexts editTexts(int row) const;
+    // A manual entry goes into the current log file, so the dialog opens for one only when that
+    // file is on disk.
+    bool canAddEntry() const;
     // A manual entry's presets: Start and End now, a zero Total Time, the user's name.
     RecordTexts newEntryTexts() const;
     // The WORK box's start, in both modes: the stored default ("WorkType").

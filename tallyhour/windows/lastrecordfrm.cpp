@@ -6,7 +6,6 @@
 #include "ui/error_text.h"
 
 #include <QCheckBox>
-#include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -73,7 +72,7 @@ void Tlastrecordfrm::openEdit(int row) {
 }
 
 void Tlastrecordfrm::openNewEntry(DatabaseEditor& editor) {
-    if (!QFileInfo::exists(core_.currentFile())) {
+    if (!details_.canAddEntry()) {
         return;
     }
     target_ = &editor;
