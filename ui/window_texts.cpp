@@ -229,6 +229,9 @@ private:
             add(
                 button, itemKey, [](QAbstractButton* b) { return b->text(); },
                 [](QAbstractButton* b, const QString& v) { b->setText(v); });
+            // Its text is the item's; the walk through the group's children must not add it
+            // again without a key.
+            visited_.insert(button);
         }
     }
 
