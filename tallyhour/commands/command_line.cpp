@@ -84,7 +84,8 @@ int exportRecords(const QStringList& arguments, QTextStream& out, QTextStream& e
 
 std::optional<int> runCommandLine(const QStringList& arguments, QTextStream& out, QTextStream& err,
                                   const CommandEnvironment& environment) {
-    if (arguments.isEmpty())
+    // Shortcuts that the settings window makes pass this argument; they start the window.
+    if (arguments.isEmpty() || arguments == QStringList{QStringLiteral("Create_Shortcut")})
         return std::nullopt;
     const QString& first = arguments.front();
     if (first == u"--help") {
