@@ -2,6 +2,8 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace {
 
 // The file of the folder that the setting names, else the fallback file when it exists; empty
@@ -33,4 +35,14 @@ void applyLanguage(const QString& languageFolder, const Settings& settings, Form
     if (!messageFile.isEmpty()) {
         messages.loadFromFile(messageFile);
     }
+}
+
+void storeLanguageChoice(Settings& settings, const QString& chosenFile) {
+    const QFileInfo file(chosenFile);
+    if (file.exists()) {
+        settings.setText(QStringLiteral("Language"), file.fileName());
+    }
+    const QString name = file.fileName();
+    settings.setText(QStringLiteral("LanguageMes"),
+                     name.left(std::max(0, int(name.size()) - 4)) + QStringLiteral(".mes"));
 }

@@ -17,3 +17,7 @@
 // throws InOutError; the forms file is applied before the message file is read.
 void applyLanguage(const QString& languageFolder, const Settings& settings, FormsLanguage& forms,
                    MessageTable& messages);
+
+// The user picked a forms language file: "Language" := its file name when the file exists, and
+// "LanguageMes" := the same name ending in ".mes" instead of its last four characters.
+void storeLanguageChoice(Settings& settings, const QString& chosenFile);
