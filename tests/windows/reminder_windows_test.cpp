@@ -12,6 +12,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -372,6 +374,23 @@ TEST_F(ReminderWindowTest, AnUnreadableFileIsToldAtStartAndKeptAsItIs) {
         << prompts.errors[1].toStdString();
     EXPECT_EQ(stored(), bytes);
     EXPECT_EQ(shown("nextremindername"), "New");
+}
+
+TEST_F(ReminderWindowTest, WithNoReminderLeftTheLabelsShowTheTranslatedNotAvailable) {
+    const QString shipped = QFileInfo(QStringLiteral(__FILE__)).absolutePath() +
+                            QStringLiteral("/../../tallyhour/language/German.lng");
+    ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("language"))));
+    ASSERT_TRUE(QFile::copy(shipped, path(QStringLiteral("language/German.lng"))));
+    writeFile(QStringLiteral("tallyhour.ini"), "[Settings]\nLanguage=German.lng\n");
+    writeReminders({"2026-03-05 09:00:00,Tee,True,"});
+    start();
+    EXPECT_EQ(shown("nextremindername"), "Tee");
+
+    core->reminders().setReminder(
+        0, {QStringLiteral("2026-03-05 09:00:00"), QStringLiteral("Tee"), false, QString()});
+    core->reminderAlerts().refresh();
+    EXPECT_EQ(shown("nextremindername"), "k. A.");
+    EXPECT_EQ(shown("nextreminderdate"), "k. A.");
 }
 
 TEST_F(ReminderWindowTest, SaveTableConfigurationWritesTheLayoutFile) {
