@@ -47,7 +47,7 @@ void ReminderAlerts::refresh() {
 }
 
 std::optional<Reminder> ReminderAlerts::check() {
-    if (!armed() || !checking_) {
+    if (!checking_) {
         return std::nullopt;
     }
     QDateTime due;
@@ -106,7 +106,9 @@ bool ReminderAlerts::deleteFired(const QString& name, const QString& date) {
         return false;
     }
     store_.remove(found);
-    refresh();
+    // Saved before the refresh: a failed save leaves the message window open, and a refreshed
+    // check would fire into it while the error box waits.
     store_.save();
+    refresh();
     return true;
 }
