@@ -182,6 +182,9 @@ void SessionRecorder::pause() {
         f_.breaktime = texts_.zeroTime();
     }
     breakRunning_ = true;
+    if (listener_ != nullptr) {
+        listener_->sessionPaused();
+    }
 }
 
 void SessionRecorder::restart() {
@@ -212,6 +215,9 @@ void SessionRecorder::restart() {
         sink_.save();
     }
     updateEndTime();
+    if (listener_ != nullptr) {
+        listener_->sessionRestarted();
+    }
 }
 
 void SessionRecorder::stop() {
@@ -248,6 +254,9 @@ void SessionRecorder::stop() {
             throw;
         }
         settings_.setText(kPreSave, QString());
+        if (listener_ != nullptr) {
+            listener_->sessionSaved();
+        }
     }
 
     f_.restart.clear();

@@ -22,6 +22,17 @@ public:
     virtual void showSession() = 0;
 };
 
+// What follows the session's counting besides its window: the application tracker samples only
+// while the session counts and commits its own session when a Stop saves the record.
+class SessionListener {
+public:
+    virtual ~SessionListener() = default;
+    virtual void sessionPaused() = 0;
+    virtual void sessionRestarted() = 0;
+    // A Stop saved its record.
+    virtual void sessionSaved() = 0;
+};
+
 // Where the session's records go: the main record table and the current log database file.
 struct RecordSink {
     Table& records;
@@ -56,6 +67,8 @@ public:
     // The window that shows the session; until one is set, notices go nowhere.
     void setView(RecorderView& view) { view_ = &view; }
     void clearView();
+    // Told of pauses, restarts and saving stops; one at a time.
+    void setListener(SessionListener* listener) { listener_ = listener; }
 
     SessionFields& fields() { return f_; }
     const SessionFields& fields() const { return f_; }
@@ -115,6 +128,7 @@ private:
     Settings& settings_;
     const MessageTable& messages_;
     RecorderView* view_;
+    SessionListener* listener_ = nullptr;
     Prompts& prompts_;
     RecordSink sink_;
     QString userName_;

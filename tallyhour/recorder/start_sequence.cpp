@@ -147,6 +147,7 @@ void StartSequence::starterTimer() {
 
         tag("startertimer.internal.end --> ");
         tag("apptimer.set --> ");
+        view_.startAppTracker();
         tag("logs.third.save --> ");
         core_.saveStartLog();
 

@@ -31,6 +31,8 @@ public:
     // The holiday dialog for the missing work day the check has just stored; returns when it
     // closes.
     virtual void showMissingWorkDay() = 0;
+    // The application tracker's start: its timer, and its usage table from the files.
+    virtual void startAppTracker() = 0;
     // The session recorder changed: show it (and run the timers it asks for).
     virtual void showSession() = 0;
 };

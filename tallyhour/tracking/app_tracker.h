@@ -52,6 +52,7 @@ public:
     const QString& startText() const { return startText_; }
     const ProgramList& tracked() const { return tracked_; }
     const ProgramList& untracked() const { return untracked_; }
+    RunningMinutes& runningMinutes() { return running_; }
     const RunningMinutes& runningMinutes() const { return running_; }
     UsageTable& usage() { return usage_; }
     const UsageTable& usage() const { return usage_; }

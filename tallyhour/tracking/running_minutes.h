@@ -13,6 +13,8 @@ public:
 
     RunningMinutes();
 
+    // The table itself is for showing: its rows change only through count().
+    Table& table() { return table_; }
     const Table& table() const { return table_; }
     // One more minute for every row of that name, spelled exactly so; a new row with "1" when
     // there is none. Throws ConvertError for a count that is not an integer.

@@ -4,6 +4,7 @@
 #include "tallyhour/recorder/log_record.h"
 #include "tallyhour/recorder/program_core.h"
 #include "tallyhour/windows/aboutfrm.h"
+#include "tallyhour/windows/appfrm.h"
 #include "tallyhour/windows/dbfrm.h"
 #include "tallyhour/windows/editfrm.h"
 #include "tallyhour/windows/holidayfrm.h"
@@ -82,6 +83,7 @@ Tmainfrm::Tmainfrm(ProgramCore& core, ProgramWindows& windows)
     connect(statisticsbtn, &QToolButton::clicked, this, &Tmainfrm::statisticsbtnClick);
     connect(editbtn, &QToolButton::clicked, this, &Tmainfrm::editbtnClick);
     connect(stopwatchbtn, &QToolButton::clicked, this, &Tmainfrm::TntSpeedButton2Click);
+    connect(apptrackerbtn, &QToolButton::clicked, this, &Tmainfrm::apptrackerbtnClick);
     connect(minimizebtn, &QToolButton::clicked, this, &Tmainfrm::hideToTray);
     connect(BacktoNormalMode1, &QAction::triggered, this, &Tmainfrm::restoreFromTray);
     connect(About1, &QAction::triggered, this, &Tmainfrm::About1Click);
@@ -307,6 +309,18 @@ void Tmainfrm::TntSpeedButton2Click() {
 
 void Tmainfrm::showLastRecord(int row) {
     windows_.lastrecordfrm->openEdit(row);
+}
+
+void Tmainfrm::apptrackerbtnClick() {
+    windows_.appfrm->showTracking();
+}
+
+void Tmainfrm::showTrackingIndicator(bool shown) {
+    apptrack1->setVisible(shown);
+}
+
+void Tmainfrm::startAppTracker() {
+    windows_.appfrm->startUp();
 }
 
 void Tmainfrm::showMissingWorkDay() {

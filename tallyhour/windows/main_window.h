@@ -46,7 +46,11 @@ public:
     void calendarbtnClick();
     // "Stop Watch": every opening starts from zero.
     void TntSpeedButton2Click();
+    // "App Tracker": the application tracker's window, modally.
+    void apptrackerbtnClick();
     void restoreFromTray();
+    // The application tracker's indicator.
+    void showTrackingIndicator(bool shown);
     // Tray "About": the About window, modally.
     void About1Click();
 
@@ -96,6 +100,7 @@ private:
     void checkForUpdates() override;
     void showLastRecord(int row) override;
     void showMissingWorkDay() override;
+    void startAppTracker() override;
 
     ProgramCore& core_;
     ProgramWindows& windows_;

@@ -1,12 +1,14 @@
 #include "tallyhour/windows/program_windows.h"
 
 #include "tallyhour/windows/aboutfrm.h"
+#include "tallyhour/windows/appfrm.h"
 #include "tallyhour/windows/dbfrm.h"
 #include "tallyhour/windows/editfrm.h"
 #include "tallyhour/windows/holidayfrm.h"
 #include "tallyhour/windows/lastrecordfrm.h"
 #include "tallyhour/windows/main_window.h"
 #include "tallyhour/windows/mesfrm.h"
+#include "tallyhour/windows/newappfrm.h"
 #include "tallyhour/windows/remfrm.h"
 #include "tallyhour/windows/reminderfrm.h"
 #include "tallyhour/windows/remmesfrm.h"
@@ -37,8 +39,8 @@ void ProgramWindows::create(ProgramCore& core) {
     reminderfrm = std::make_unique<Treminderfrm>(core, *this);
     remfrm = std::make_unique<Tremfrm>(core);
     remmesfrm = std::make_unique<Tremmesfrm>(core);
-    appfrm = captionWindow("appfrm", "Tracking of running applications");
-    newappfrm = captionWindow("newappfrm", "New application found");
+    appfrm = std::make_unique<Tappfrm>(core, *this, *windowPrograms);
+    newappfrm = std::make_unique<Tnewappfrm>();
     holidayfrm = std::make_unique<Tholidayfrm>(core);
     stopperfrm = std::make_unique<Tstopperfrm>(core);
     // The main window chose the language while it was built; the others take it on now.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/window_programs.h"
 #include "tallyhour/assistants/update_addresses.h"
 #include "ui/translation_manager.h"
 
@@ -9,12 +10,14 @@
 
 class ProgramCore;
 class Taboutfrm;
+class Tappfrm;
 class Tdbfrm;
 class Teditfrm;
 class Tholidayfrm;
 class Tlastrecordfrm;
 class Tmainfrm;
 class Tmesfrm;
+class Tnewappfrm;
 class Treminderfrm;
 class Tremfrm;
 class Tremmesfrm;
@@ -28,6 +31,9 @@ struct ProgramWindows {
     TranslationManager lngmanager;
     // Where the update check looks; tests point it at a server of their own before create().
     UpdateAddresses updateAddresses = UpdateAddresses::built();
+    // The programs of the desktop's windows, which the application tracker samples; tests put a
+    // fake here before create().
+    std::unique_ptr<WindowPrograms> windowPrograms = std::make_unique<DesktopPrograms>();
     std::unique_ptr<Tmainfrm> mainfrm;
     std::unique_ptr<Tdbfrm> dbfrm;
     std::unique_ptr<QDialog> settingsfrm;
@@ -39,8 +45,8 @@ struct ProgramWindows {
     std::unique_ptr<Treminderfrm> reminderfrm;
     std::unique_ptr<Tremfrm> remfrm;
     std::unique_ptr<Tremmesfrm> remmesfrm;
-    std::unique_ptr<QDialog> appfrm;
-    std::unique_ptr<QDialog> newappfrm;
+    std::unique_ptr<Tappfrm> appfrm;
+    std::unique_ptr<Tnewappfrm> newappfrm;
     std::unique_ptr<Tholidayfrm> holidayfrm;
     std::unique_ptr<Tstopperfrm> stopperfrm;
 

@@ -1,3 +1,4 @@
+#include "platform/error.h"
 #include "tallyhour/recorder/log_record.h"
 #include "tallyhour/recorder/session_recorder.h"
 #include "tests/support/fake_clock.h"
@@ -46,7 +47,13 @@ protected:
         settings->setInteger(QStringLiteral("ReminderMode"), reminderMode);
         settings->setText(QStringLiteral("DailyLimit"), dailyLimit);
         recorder.emplace(clock, *settings, messages, prompts,
-                         RecordSink{records, [this] { return fileExists; }, [this] { ++saves; }});
+                         RecordSink{records, [this] { return fileExists; },
+                                    [this] {
+                                        if (saveFails) {
+                                            throw InOutError("The log file is locked");
+                                        }
+                                        ++saves;
+                                    }});
         recorder->setView(view);
         recorder->setUserName(QStringLiteral("alice"));
         recorder->setDefaults();
@@ -80,6 +87,7 @@ protected:
     ScriptedPrompts prompts;
     Table records{logRecordColumns()};
     bool fileExists = true;
+    bool saveFails = false;
     int saves = 0;
     std::optional<SessionRecorder> recorder;
 };
@@ -231,6 +239,42 @@ TEST_F(SessionRecorderTest, StopStoresNothingWithoutFileOrWithNoSaving) {
         EXPECT_EQ(settings->text(QStringLiteral("PreSave")), "2026-03-02 08:00:00");
         EXPECT_EQ(r.fields().currentruntime, "00:00:00");
     }
+}
+
+// What the application tracker hears of the session.
+class RecordingListener final : public SessionListener {
+public:
+    void sessionPaused() override { heard.append(QStringLiteral("paused")); }
+    void sessionRestarted() override { heard.append(QStringLiteral("restarted")); }
+    void sessionSaved() override { heard.append(QStringLiteral("saved")); }
+    QStringList heard;
+};
+
+TEST_F(SessionRecorderTest, TheListenerHearsPausesRestartsAndOnlyStopsThatSaved) {
+    SessionRecorder& r = make(0);
+    RecordingListener listener;
+    r.setListener(&listener);
+    r.pause();
+    r.restart();
+    r.stop();
+    EXPECT_EQ(listener.heard, (QStringList{"paused", "restarted", "saved"}));
+
+    listener.heard.clear();
+    for (const char* why : {"no saving", "no file", "failed save"}) {
+        SCOPED_TRACE(why);
+        r.restart();
+        r.fields().noSaving = QString::fromLatin1(why) == "no saving";
+        fileExists = QString::fromLatin1(why) != "no file";
+        saveFails = QString::fromLatin1(why) == "failed save";
+        if (saveFails) {
+            EXPECT_THROW(r.stop(), InOutError);
+        } else {
+            r.stop();
+        }
+        EXPECT_EQ(listener.heard, QStringList{"restarted"});
+        listener.heard.clear();
+    }
+    r.setListener(nullptr);
 }
 
 TEST_F(SessionRecorderTest, SessionPastADayShowsRemainderAndWholeDays) {

@@ -45,6 +45,7 @@ public:
     void hideToTray() override { calls << QStringLiteral("hide to tray"); }
     void checkForUpdates() override { calls << QStringLiteral("update check"); }
     void showSession() override {}
+    void startAppTracker() override {}
     void showLastRecord(int row) override { calls << QStringLiteral("last record %1").arg(row); }
     void showMissingWorkDay() override {
         calls << QStringLiteral("missing day");
