@@ -6,14 +6,18 @@
 #include "tallyhour/windows/appfrm.h"
 #include "tallyhour/windows/newappfrm.h"
 #include "tests/support/file_bytes.h"
+#include "ui/export_window.h"
 #include "ui/grid_view.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDateEdit>
 #include <QDeadlineTimer>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -319,6 +323,28 @@ TEST_F(UsageWindowTest, RowsAndProgramColumnsCanBeDeletedButNeverStartOrEnd) {
 
     in<QAction>("SaveTableConfiguration1").trigger();
     EXPECT_TRUE(read("appdbgrid.ini").contains(q("TASK"))) << read("appdbgrid.ini").toStdString();
+}
+
+TEST_F(UsageWindowTest, ExportHandsTheCaptionsAsFieldNamesAndEveryRowAsARecord) {
+    QObject scope;
+    QTimer::singleShot(0, &scope, [] {
+        auto* window = dynamic_cast<ExportWindow*>(QApplication::activeModalWidget());
+        if (window == nullptr) {
+            ADD_FAILURE() << "no selection window";
+            return;
+        }
+        window->setFormat(ExportFormat::Clipboard);
+        window->findChild<QPushButton*>(q("exportButton"))->click();
+        if (window->isVisible()) {
+            ADD_FAILURE() << "the selection window stayed open";
+            window->reject();
+        }
+    });
+    in<QAction>("Export1").trigger();
+    const QStringList lines = QGuiApplication::clipboard()->text().split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 5) << QGuiApplication::clipboard()->text().toStdString();
+    EXPECT_EQ(lines[0].trimmed(), "Start\tEnd\tkate\tgimp\tvim");
+    EXPECT_EQ(lines[1].trimmed(), "2026-02-28 23:00:00\t2026-03-01 01:00:00\t500\t500\t500");
 }
 
 TEST_F(AppTrackerWindowTest, ACellThatIsNoNumberStopsTheChartWithTheDefaultErrorBox) {
