@@ -132,24 +132,18 @@ Tappfrm::~Tappfrm() {
     tracker_.clearView();
 }
 
-QMenu* Tappfrm::popup(QWidget* owner, const char* name) {
+QMenu* Tappfrm::popup(QAbstractItemView* owner, const char* name) {
     auto* menu = new QMenu(this);
     menu->setObjectName(QString::fromLatin1(name));
     owner->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(owner, &QWidget::customContextMenuRequested, this, [this, owner, menu](QPoint at) {
-        // The cell under the pointer becomes current, so that its column is the one meant.
-        if (auto* grid = qobject_cast<GridView*>(owner)) {
-            const QModelIndex cell = grid->indexAt(at);
-            if (cell.isValid()) {
-                grid->setCurrentIndex(cell);
-            }
-            at = grid->viewport()->mapTo(owner, at);
-        } else if (auto* list = qobject_cast<QListWidget*>(owner)) {
-            if (QListWidgetItem* name = list->itemAt(list->viewport()->mapFrom(owner, at))) {
-                list->setCurrentItem(name);
-            }
+    connect(owner, &QWidget::customContextMenuRequested, this, [owner, menu](QPoint at) {
+        // The entry under the pointer becomes current, so that its name or column is the one
+        // meant.
+        const QModelIndex entry = owner->indexAt(at);
+        if (entry.isValid()) {
+            owner->setCurrentIndex(entry);
         }
-        menu->popup(owner->mapToGlobal(at));
+        menu->popup(owner->viewport()->mapToGlobal(at));
     });
     return menu;
 }
@@ -201,7 +195,8 @@ QWidget* Tappfrm::buildApplications() {
                       {GridColumnOptions{}, GridColumnOptions{false, SortType::Numeric}}, this);
     appgrid->setGridModel(appModel_);
     appgrid->setColumnWidth(RunningMinutes::ApplicationColumn, 180);
-    appgrid->setColumnWidth(RunningMinutes::RunningTimeColumn, 100);
+    // Wide enough for the header in the desktop's font.
+    appgrid->setColumnWidth(RunningMinutes::RunningTimeColumn, 130);
     (new QVBoxLayout(running))->addWidget(appgrid);
 
     auto* lists = new QHBoxLayout;

@@ -13,6 +13,7 @@ class AppChart;
 class GridModel;
 class GridView;
 class ProgramCore;
+class QAbstractItemView;
 class QAction;
 class QButtonGroup;
 class QCheckBox;
@@ -73,7 +74,7 @@ private:
     QWidget* buildDatabase();
     QWidget* buildChart();
     QGroupBox* buildPolicy();
-    QMenu* popup(QWidget* owner, const char* name);
+    QMenu* popup(QAbstractItemView* owner, const char* name);
     QAction* item(QMenu* menu, const char* name, const char* caption, void (Tappfrm::*handler)());
     // Runs a command under the default error box.
     void runGuarded(const std::function<void()>& command);
