@@ -3,6 +3,7 @@
 // /D="folder" are matched anywhere in it, in any case.
 #include "platform/gui_platform.h"
 #include "platform/locale_environment.h"
+#include "platform/program_files.h"
 #include "platform/registry_store.h"
 #include "platform/system_restart.h"
 #include "platform/temp_folder.h"
@@ -61,7 +62,8 @@ int main(int argc, char* argv[]) {
     SystemctlRestart restart;
     WindowUi windows;
     InstallSession session(strings, registry, restart,
-                           {commandLine.sourceFolder, temporaryFolder(environment), programFile},
+                           {commandLine.sourceFolder, temporaryFolder(environment), programFile,
+                            programFilesFolder(installScopeOfThisProcess(), environment)},
                            gui.available() ? &windows : nullptr);
     session.mode = {switches.uiMode(), switches};
     session.language.system =

@@ -108,3 +108,17 @@ void InstallSession::openDocument(const QString& path) {
     if (hasWindows())
         ui_->openDocument(path);
 }
+
+void InstallSession::showWelcome(const WelcomeSplash& splash) {
+    if (hasWindows())
+        ui_->showWelcome(splash);
+}
+
+void InstallSession::showInstallWindow(InstallForm& form) {
+    if (hasWindows())
+        ui_->showInstallWindow(form);
+}
+
+std::optional<QString> InstallSession::pickFolder(const QString& start) {
+    return hasWindows() ? ui_->pickFolder(start) : std::nullopt;
+}

@@ -4,14 +4,19 @@
 #include "setup/engine/installer_ui.h"
 #include "setup/engine/language.h"
 #include "setup/engine/notice.h"
+#include "setup/engine/program_folder.h"
 #include "setup/engine/question.h"
 #include "setup/engine/setup_description.h"
 #include "setup/engine/string_table.h"
 #include "setup/engine/switches.h"
+#include "setup/engine/welcome_splash.h"
 
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
+class InstallForm;
 class RegistryStore;
 class SystemRestart;
 
@@ -29,6 +34,37 @@ struct RunPlaces {
     QString tempFolder;
     // The running setup program, whose payload may carry the setup description.
     QString programFile;
+    // Where programs are installed (platform/program_files.h).
+    QString programFilesFolder;
+    // A "cdflag.dat" in the source folder: the run started from removable media.
+    bool removableMedia = false;
+};
+
+// A shortcut check box of the install windows.
+struct ShortcutBox {
+    bool visible = false;
+    bool checked = false;
+};
+
+// What the user chose in the install windows (in passive and silent runs, the defaults); the
+// install reads them from here only.
+struct InstallChoices {
+    QString folder;
+    ShortcutBox programs;
+    ShortcutBox startMenu;
+    ShortcutBox desktop;
+    // Shown with SHOWLINKCHANGEOPTION; unchecked moves every shortcut to the other scope.
+    ShortcutBox allUsers{false, true};
+};
+
+// The program folder: its default, and once the install started the folder decided.
+struct ProgramPlace {
+    ProgramFolderBase base;
+    // Tested when the install form loads: the default folder can be made.
+    bool defaultCreatable = false;
+    QString path;               // ProgramPath
+    QStringList createdFolders; // deepest first; the uninstall removes them
+    bool made = false;          // ProgramPathMade
 };
 
 // The language of the string table's texts.
@@ -76,6 +112,8 @@ public:
     ProductTitle product;
     PendingMessage message;
     RunFiles files;
+    ProgramPlace program;
+    InstallChoices choices;
     ExitCode exitCode = ExitCode::Success;
     // The parsed setup description (description_step.h).
     SetupDescription description;
@@ -100,6 +138,12 @@ public:
     void showHelp();
     // Opens the file for reading when the run has windows.
     void openDocument(const QString& path);
+    // The welcome splash; returns when it is over. Nothing without windows.
+    void showWelcome(const WelcomeSplash& splash);
+    // The wizard or the classic window over the form; returns once the form has ended.
+    void showInstallWindow(InstallForm& form);
+    // The folder picker opened at start; none when cancelled or without windows.
+    std::optional<QString> pickFolder(const QString& start);
 
 private:
     void closeNotice(const NoticeContent& notice, const NoticeAnswer& answer);

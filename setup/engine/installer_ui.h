@@ -2,9 +2,14 @@
 
 #include "setup/engine/notice.h"
 #include "setup/engine/question.h"
+#include "setup/engine/welcome_splash.h"
 
 #include <QString>
 #include <QStringList>
+
+#include <optional>
+
+class InstallForm;
 
 // The windows of setup as the engine sees them. The session calls this only in normal and passive
 // runs that found a display; a silent run has no windows. Tests script it.
@@ -19,4 +24,10 @@ public:
     virtual void showHelp(const QString& title, const QStringList& lines) = 0;
     // Opens a text file for reading (the install log at the end of a run).
     virtual void openDocument(const QString& path) = 0;
+    // Shows the welcome splash with its fade; returns when it is over.
+    virtual void showWelcome(const WelcomeSplash& splash) = 0;
+    // Shows the wizard or the classic window, as form.guiType() says; returns once form.ended().
+    virtual void showInstallWindow(InstallForm& form) = 0;
+    // The folder picker (folders only); none when cancelled.
+    virtual std::optional<QString> pickFolder(const QString& start) = 0;
 };

@@ -124,3 +124,11 @@ int chooseLanguageBase(const QString& useLanguage, const QString& disableLanguag
     }
     return kEnglishBase;
 }
+
+QString languageName(int languageBase) {
+    for (const LanguageName& language : kLanguages) {
+        if (language.base == languageBase)
+            return QString::fromLatin1(language.name);
+    }
+    return {};
+}

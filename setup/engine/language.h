@@ -22,3 +22,7 @@ SystemLanguage systemLanguageFromLocale(const QString& localeName);
 // never takes a language named in disableLanguage (DISABLELANGUAGE); English when nothing fits.
 int chooseLanguageBase(const QString& useLanguage, const QString& disableLanguage,
                        SystemLanguage system);
+
+// The name of a language base as the setup description writes it ("GERMAN" for 400); empty for
+// a base that is not a language.
+QString languageName(int languageBase);

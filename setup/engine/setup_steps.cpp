@@ -2,15 +2,20 @@
 
 #include "setup/engine/description_step.h"
 #include "setup/engine/diagnostics.h"
+#include "setup/engine/install_form.h"
 #include "setup/engine/install_session.h"
+#include "setup/engine/install_start.h"
 #include "setup/engine/installer_stop.h"
+#include "setup/engine/welcome_splash.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace {
 
 constexpr int kFilesMissingRow = 34;
 constexpr int kNoUninstallerRow = 35;
+constexpr int kWelcomeRow = 1;
 
 void showHelpWhenAsked(InstallSession& session) {
     if (!session.mode.switches.helpRequested())
@@ -44,11 +49,77 @@ void tellWithoutUninstaller(InstallSession& session) {
         session.tell(session.text(kNoUninstallerRow));
 }
 
+void tellStartupMessage(InstallSession& session) {
+    const QString& message = session.description.messages.onStartup;
+    if (!message.isEmpty() && session.mode.ui == UiMode::Normal)
+        session.tell(message);
+}
+
+void noteRemovableMedia(InstallSession& session) {
+    session.places.removableMedia =
+        QFileInfo::exists(session.places.sourceFolder + QStringLiteral("/cdflag.dat"));
+}
+
+// No animation: this installer carries no animation helper. No AUDIOPLAY sound either: the
+// sound would need Qt Multimedia or a desktop player, and setup brings neither.
+
+void showWelcomeSplash(InstallSession& session) {
+    const GuiOptions& gui = session.description.gui;
+    if (!gui.showWelcome || session.mode.ui != UiMode::Normal)
+        return;
+    WelcomeSplash splash;
+    splash.welcome = session.text(kWelcomeRow);
+    splash.title = gui.welcomeVersion ? session.product.text() : session.product.name;
+    splash.fontPointSize = splashFontPointSize(splash.title, session.language.base);
+    session.showWelcome(splash);
+}
+
+QString notAvailable(const QString& what) {
+    return QStringLiteral("This setup program cannot %1 yet. Nothing was installed.").arg(what);
+}
+
+// The install window is loaded in every run; normal runs show it, passive and silent runs
+// install at once. Every way out ends the run.
+void showNextWindow(InstallSession& session) {
+    loadProgramPlace(session);
+    switch (session.description.program.type) {
+    case InstallType::Patch:
+        throw InstallerStop(ExitCode::PatchFailed, notAvailable(QStringLiteral("apply patches")));
+    case InstallType::UpgradeOnly:
+        throw InstallerStop(ExitCode::CriticalError,
+                            notAvailable(QStringLiteral("look for a previous version")));
+    case InstallType::AppWithUpgrade: // without the previous-version lookup, a plain install
+    case InstallType::Application:
+        break;
+    }
+    if (session.mode.switches.diagnosticOnly()) {
+        throw InstallerStop(ExitCode::StartupFailed,
+                            notAvailable(QStringLiteral("write a diagnostic log")));
+    }
+    InstallForm form(session);
+    if (session.mode.ui == UiMode::Normal)
+        session.showInstallWindow(form);
+    else
+        form.install();
+    if (!form.ended()) // a window closed by other means than the form's own
+        throw InstallerStop(ExitCode::Cancelled);
+    throw form.end();
+}
+
 } // namespace
 
-std::vector<SetupStep> setupSteps() {
+std::vector<SetupStep> startupSteps() {
+    // Nothing to do on Linux for the compatibility assistant of older Windows versions, and no
+    // title from the version block: ours carries the file version only.
     return {showHelpWhenAsked,    chooseStartLanguage,       enterSourceFolder,
-            readSetupDescription, chooseDescriptionLanguage, tellWithoutUninstaller};
+            readSetupDescription, chooseDescriptionLanguage, tellWithoutUninstaller,
+            tellStartupMessage,   noteRemovableMedia,        showWelcomeSplash};
+}
+
+std::vector<SetupStep> setupSteps() {
+    std::vector<SetupStep> steps = startupSteps();
+    steps.push_back(showNextWindow);
+    return steps;
 }
 
 std::vector<SetupStep> stepsWithoutDisplay(const QString& problem) {

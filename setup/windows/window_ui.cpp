@@ -1,9 +1,14 @@
 #include "setup/windows/window_ui.h"
 
+#include "setup/engine/install_form.h"
+#include "setup/windows/classic_window.h"
 #include "setup/windows/notice_window.h"
 #include "setup/windows/question_window.h"
+#include "setup/windows/welcome_window.h"
+#include "setup/windows/wizard_window.h"
 
 #include <QDesktopServices>
+#include <QFileDialog>
 #include <QLabel>
 #include <QMessageBox>
 #include <QUrl>
@@ -35,4 +40,30 @@ void WindowUi::showHelp(const QString& title, const QStringList& lines) {
 
 void WindowUi::openDocument(const QString& path) {
     QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+void WindowUi::showWelcome(const WelcomeSplash& splash) {
+    WelcomeWindow window(splash);
+    window.exec();
+}
+
+void WindowUi::showInstallWindow(InstallForm& form) {
+    if (form.guiType() == GuiType::Classic) {
+        ClassicWindow window(form);
+        window.exec();
+    } else {
+        WizardWindow window(form);
+        window.exec();
+    }
+}
+
+std::optional<QString> WindowUi::pickFolder(const QString& start) {
+    QFileDialog picker(nullptr, QString(), start);
+    picker.setObjectName(QStringLiteral("frmFolderBrowse"));
+    picker.setFileMode(QFileDialog::Directory);
+    picker.setOption(QFileDialog::ShowDirsOnly);
+    picker.setOption(QFileDialog::DontUseNativeDialog);
+    if (picker.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return picker.selectedFiles().value(0);
 }

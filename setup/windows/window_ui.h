@@ -9,4 +9,7 @@ public:
     bool ask(const Question& question) override;
     void showHelp(const QString& title, const QStringList& lines) override;
     void openDocument(const QString& path) override;
+    void showWelcome(const WelcomeSplash& splash) override;
+    void showInstallWindow(InstallForm& form) override;
+    std::optional<QString> pickFolder(const QString& start) override;
 };

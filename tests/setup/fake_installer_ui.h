@@ -1,9 +1,13 @@
 #pragma once
 
 #include "platform/system_restart.h"
+#include "setup/engine/install_form.h"
 #include "setup/engine/installer_ui.h"
 
 #include <QList>
+
+#include <functional>
+#include <optional>
 
 // Records what the engine shows and answers as scripted.
 class FakeInstallerUi final : public InstallerUi {
@@ -21,6 +25,19 @@ public:
         helpLines = lines;
     }
     void openDocument(const QString& path) override { openedDocuments.append(path); }
+    void showWelcome(const WelcomeSplash& splash) override { splashes.append(splash); }
+    // Runs the scripted actions on the form, then cancels it when they left it open.
+    void showInstallWindow(InstallForm& form) override {
+        ++installWindows;
+        if (onInstallWindow)
+            onInstallWindow(form);
+        if (!form.ended())
+            form.cancel();
+    }
+    std::optional<QString> pickFolder(const QString& start) override {
+        pickerStarts.append(start);
+        return pickedFolder;
+    }
 
     NoticeAnswer noticeAnswer;
     bool answerYes = false;
@@ -29,6 +46,11 @@ public:
     QString helpTitle;
     QStringList helpLines;
     QStringList openedDocuments;
+    QList<WelcomeSplash> splashes;
+    int installWindows = 0;
+    std::function<void(InstallForm&)> onInstallWindow;
+    QStringList pickerStarts;
+    std::optional<QString> pickedFolder;
 };
 
 class FakeRestart final : public SystemRestart {

@@ -78,7 +78,7 @@ protected:
         QFile file(folder_.filePath(QStringLiteral("ostrelreturnerror.dat")));
         return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
     }
-    RunPlaces places() const { return {folder_.path(), folder_.path(), QString()}; }
+    RunPlaces places() const { return {folder_.path(), folder_.path(), QString(), QString()}; }
     InstallSession silentSession() {
         InstallSession silent(strings_, registry_, restart_, places(), nullptr);
         silent.mode.ui = UiMode::Silent;

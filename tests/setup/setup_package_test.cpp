@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 namespace {
@@ -118,10 +119,24 @@ TEST_F(SetupPackageTest, UnreadableMachineHiveCountsAsNoBuilderKey) {
     QDir(path(QStringLiteral("root"))).mkpath(QStringLiteral("var/lib/tallyhour/registry"));
     sandbox_.write(QStringLiteral("root/var/lib/tallyhour/registry/machine.reg"),
                    "this is no registry file");
-    EXPECT_EQ(runSilently(), 0) << errors_.toStdString();
+    // Both runs read the embedded description and get as far as the install, which this setup
+    // cannot do yet (exit code 28).
+    EXPECT_EQ(runSilently(), 28) << errors_.toStdString();
     sandbox_.write(QStringLiteral("source/Ostrelset.dat"),
                    "<PROGRAMINFO>\r\nNAME:x\r\n</PROGRAMINFO>\r\n");
-    EXPECT_EQ(runSilently(), 0) << errorLine().toStdString();
+    EXPECT_EQ(runSilently(), 28) << errorLine().toStdString();
+}
+
+// Until setup can install files, a valid run must not report success, and leaves no program
+// folder behind: /opt in the system root for root, else the user's data folder.
+TEST_F(SetupPackageTest, ValidRunEndsAsNothingInstalled) {
+    buildPackage(kValid);
+    EXPECT_EQ(runSilently(), 28) << errors_.toStdString();
+    EXPECT_EQ(
+        errorLine(),
+        QStringLiteral("Nothing was installed: this setup program cannot install files yet."));
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("root/opt/Tallyhour 1.3.9.49"))));
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("home/.local/share/Tallyhour 1.3.9.49"))));
 }
 
 TEST_F(SetupPackageTest, DiagnosticCopyWhereTheBuilderIsInstalled) {

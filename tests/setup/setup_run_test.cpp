@@ -4,66 +4,14 @@
 #include "setup/engine/installer_stop.h"
 #include "setup/engine/setup_run.h"
 #include "setup/engine/setup_steps.h"
-#include "tests/setup/fake_installer_ui.h"
 #include "tests/setup/qt_printers.h"
+#include "tests/setup/setup_run_fixture.h"
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
-
-// A run over the built-in texts with scripted windows, in a folder of its own that holds the
-// source folder, the temp folder, the registry hives and a setup program without a payload.
-class SetupRunTest : public testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(folder_.isValid());
-        previousFolder_ = QDir::currentPath();
-        QFile program(session_.places.programFile);
-        ASSERT_TRUE(program.open(QIODevice::WriteOnly));
-        program.write("\x7F"
-                      "ELF setup without a payload");
-    }
-    void TearDown() override { QDir::setCurrent(previousFolder_); }
-
-    QString makeFile(const QString& name) {
-        QFile file(folder_.filePath(name));
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        return file.fileName();
-    }
-    QString readSilentFile() const {
-        QFile file(folder_.filePath(QStringLiteral("ostrelreturnerror.dat")));
-        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-    }
-    void makeSilent() { session_.mode = {UiMode::Silent, Switches(QStringLiteral("/SILENT"))}; }
-    void writeDescription(const QByteArray& programInfo, const QByteArray& more = {}) {
-        QFile description(folder_.filePath(QStringLiteral("Ostrelset.dat")));
-        ASSERT_TRUE(description.open(QIODevice::WriteOnly));
-        description.write("<PROGRAMINFO>\n" + programInfo +
-                          "\n</PROGRAMINFO>\n<INSTALL>\napp <TO> <PROGRAMFOLDER>\n</INSTALL>\n" +
-                          more);
-        makeFile(QStringLiteral("bp-ostrelsetflag.dat")); // lets a program without payload read it
-    }
-
-    QTemporaryDir folder_;
-    QString previousFolder_;
-    StringTable strings_ = StringTable::builtIn();
-    RegistryStore registry_{RegistryHivePaths{folder_.filePath(QStringLiteral("machine.reg")),
-                                              folder_.filePath(QStringLiteral("users.reg")),
-                                              folder_.filePath(QStringLiteral("user.reg"))}};
-    FakeInstallerUi ui_;
-    FakeRestart restart_;
-    InstallSession session_{
-        strings_,
-        registry_,
-        restart_,
-        {folder_.path(), folder_.path(), folder_.filePath(QStringLiteral("setup"))},
-        &ui_};
-    int laterSteps_ = 0;
-    SetupStep countingStep_ = [this](InstallSession&) { ++laterSteps_; };
-};
 
 TEST_F(SetupRunTest, StopTellsItsMessageAndEndsWithItsCode) {
     makeSilent();
@@ -108,11 +56,14 @@ TEST_F(SetupRunTest, CompletedRunEndsWithTheCodeTheStepsLeft) {
 TEST_F(SetupRunTest, EndOfRunDeletesTheRunsHelperFiles) {
     const QString helper = makeFile(QStringLiteral("OstrelTEMP.GIF"));
     const QString other = makeFile(QStringLiteral("someone-elses.dat"));
+    // The temp folder is shared: a helper of the same name that another run put there stays.
+    const QString othersHelper = makeFile(QStringLiteral("OstrelAnimSupport.exe"));
     session_.files.temporary << helper << folder_.filePath(QStringLiteral("never-made.exe"));
     const SetupStep fail = [](InstallSession&) { throw InstallerStop(ExitCode::CopyFailed); };
     EXPECT_EQ(runSetup(session_, {fail}), ExitCode::CopyFailed);
     EXPECT_FALSE(QFile::exists(helper));
     EXPECT_TRUE(QFile::exists(other));
+    EXPECT_TRUE(QFile::exists(othersHelper));
     EXPECT_TRUE(session_.files.temporary.isEmpty());
 }
 
@@ -192,7 +143,7 @@ TEST_P(DescriptionLanguageTest, DescriptionSettingsChooseTheLanguage) {
     writeDescription("NAME:Tallyhour", QByteArray("<GUI>\n") + c.guiLines + "\n</GUI>\n");
     session_.language.system = systemLanguageFromLocale(QString::fromUtf8(c.systemLocale));
 
-    EXPECT_EQ(runSetup(session_, setupSteps()), ExitCode::Success);
+    EXPECT_EQ(runSetup(session_, startupSteps()), ExitCode::Success);
     EXPECT_EQ(session_.language.base, c.base);
 }
 
@@ -263,7 +214,7 @@ TEST_P(NoUninstallerTest, IsToldInTheChosenLanguage) {
     const NoUninstallerCase& c = GetParam();
     writeDescription(c.programInfo, QByteArray("<GUI>\n") + c.guiLines + "\n</GUI>\n");
     session_.language.system = systemLanguageFromLocale(QString::fromUtf8(c.systemLocale));
-    EXPECT_EQ(runSetup(session_, setupSteps()), ExitCode::Success);
+    EXPECT_EQ(runSetup(session_, startupSteps()), ExitCode::Success);
     QStringList told;
     for (const NoticeContent& notice : ui_.notices)
         told << notice.text;

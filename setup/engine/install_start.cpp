@@ -1,0 +1,80 @@
+#include "setup/engine/install_start.h"
+
+#include "setup/engine/diagnostics.h"
+#include "setup/engine/install_session.h"
+#include "setup/engine/installer_stop.h"
+
+#include <QDir>
+
+namespace {
+
+constexpr int kNotValidRow = 40;
+constexpr int kInstallErrorRow = 37;
+
+// Windows-style folder names of the setup description ("Maker\Product") as Linux paths.
+QString linuxPath(const QString& path) {
+    return QString(path).replace(QLatin1Char('\\'), QLatin1Char('/'));
+}
+
+bool backOrStop(InstallSession& session, ExitCode code, const QString& message) {
+    if (session.mode.ui != UiMode::Normal)
+        throw InstallerStop(code, message);
+    session.tell(message);
+    return false;
+}
+
+} // namespace
+
+void loadProgramPlace(InstallSession& session) {
+    const ProgramInfo& program = session.description.program;
+    ProgramFolderBase& base = session.program.base;
+    base.programFiles = session.places.programFilesFolder;
+    const QString initialBase = linuxPath(program.initialBasePath);
+    base.base =
+        QDir::isAbsolutePath(initialBase) ? QDir::cleanPath(initialBase) : base.programFiles;
+    base.folderName =
+        program.initialFolder.isEmpty() ? session.product.text() : linuxPath(program.initialFolder);
+    if (!QDir::isAbsolutePath(base.base))
+        throw InstallerStop(ExitCode::ProgramPathsFailed, session.text(kInstallErrorRow));
+    session.program.defaultCreatable = folderCanBeCreated(base.defaultFolder());
+}
+
+bool startInstall(InstallSession& session, const InstallChoices& choices) {
+    session.choices = choices;
+    const QString folder = choices.folder.trimmed();
+    if (folder.isEmpty()) {
+        return backOrStop(session, ExitCode::ProgramPathsFailed,
+                          QStringLiteral("Error: You have not selected a folder to install to."));
+    }
+    // A relative folder would land wherever setup happens to run.
+    if (!QDir::isAbsolutePath(folder))
+        return backOrStop(session, ExitCode::ProgramPathsFailed, session.text(kNotValidRow));
+
+    ProgramFolderDecision decision;
+    try {
+        decision =
+            decideProgramFolder(folder, session.program.base, session.program.defaultCreatable,
+                                [&session] { return session.ask(session.createDirQuestion()); });
+    } catch (const ProgramFolderError& error) {
+        qCWarning(setupEngine).noquote() << error.className() << ": " << error.what();
+        return backOrStop(session, ExitCode::ProgramPathsFailed, session.text(kInstallErrorRow));
+    }
+    if (!decision.accepted) {
+        if (session.mode.ui != UiMode::Normal)
+            throw InstallerStop(ExitCode::Cancelled);
+        return false;
+    }
+    session.program.path = decision.folder;
+    session.program.createdFolders = decision.createdFolders;
+    session.program.made = !decision.createdFolders.isEmpty();
+
+    // Nothing is installed into it: what this run made for it goes again.
+    for (const QString& created : std::as_const(session.program.createdFolders))
+        QDir().rmdir(created);
+    throw InstallerStop(
+        ExitCode::CriticalError,
+        QStringLiteral("This setup program cannot install files yet. The program folder would "
+                       "be %1. Nothing was installed.")
+            .arg(QDir::toNativeSeparators(decision.folder)),
+        QStringLiteral("Nothing was installed: this setup program cannot install files yet."));
+}

@@ -1,0 +1,155 @@
+#include "setup/windows/classic_window.h"
+
+#include "setup/engine/install_form.h"
+#include "setup/engine/install_session.h"
+#include "setup/windows/disclaimer_window.h"
+#include "setup/windows/install_keys.h"
+
+#include <QCheckBox>
+#include <QFileSystemModel>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+namespace {
+
+QCheckBox* shortcutBox(const QString& text, const QString& name, const ShortcutBox& box,
+                       QWidget* parent) {
+    auto* check = new QCheckBox(text, parent);
+    check->setObjectName(name);
+    check->setVisible(box.visible);
+    return check;
+}
+
+} // namespace
+
+ClassicWindow::ClassicWindow(InstallForm& form, QWidget* parent)
+    : QDialog(parent), form_(form), folder_(new QLineEdit(this)) {
+    setObjectName(QStringLiteral("Install"));
+    const InstallFormTexts& texts = form.texts();
+    InstallChoices& choices = form.choices();
+    setWindowTitle(texts.classicCaption);
+
+    auto* title = new QLabel(texts.classicCaption, this);
+    title->setObjectName(QStringLiteral("lblProgramTitle"));
+    QFont big = title->font();
+    big.setBold(true);
+    big.setPointSizeF(big.pointSizeF() * 1.5);
+    title->setFont(big);
+    auto* instructions = new QLabel(texts.classicInstruction, this);
+    instructions->setObjectName(QStringLiteral("lblInstructions"));
+    instructions->setWordWrap(true);
+
+    // Dir1: the folder tree, folders only.
+    auto* folders = new QFileSystemModel(this);
+    folders->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
+    folders->setRootPath(QStringLiteral("/"));
+    auto* tree = new QTreeView(this);
+    tree->setObjectName(QStringLiteral("Dir1"));
+    tree->setModel(folders);
+    for (int column = 1; column < folders->columnCount(); ++column)
+        tree->hideColumn(column);
+    tree->header()->hide();
+    tree->setCurrentIndex(folders->index(choices.folder));
+    connect(tree, &QTreeView::clicked, this, [this, folders](const QModelIndex& index) {
+        form_.choices().folder = folders->filePath(index);
+        refresh();
+    });
+
+    auto* selected = new QLabel(texts.selectedFolder, this);
+    folder_->setObjectName(QStringLiteral("Text1"));
+    connect(folder_, &QLineEdit::textEdited, this,
+            [this](const QString& text) { form_.choices().folder = text; });
+
+    programs_ = shortcutBox(texts.programs, QStringLiteral("chkPrograms"), choices.programs, this);
+    startMenu_ =
+        shortcutBox(texts.startMenu, QStringLiteral("chkStartMenu"), choices.startMenu, this);
+    desktop_ = shortcutBox(texts.desktop, QStringLiteral("chkDesktop"), choices.desktop, this);
+    allUsers_ = shortcutBox(texts.allUsers, QStringLiteral("chkAllUsers"), choices.allUsers, this);
+    const auto keep = [this](QCheckBox* check, ShortcutBox InstallChoices::*box) {
+        connect(check, &QCheckBox::toggled, this,
+                [this, box](bool on) { (form_.choices().*box).checked = on; });
+    };
+    keep(programs_, &InstallChoices::programs);
+    keep(startMenu_, &InstallChoices::startMenu);
+    keep(desktop_, &InstallChoices::desktop);
+    keep(allUsers_, &InstallChoices::allUsers);
+
+    auto* restore = new QPushButton(texts.restoreDefaults, this);
+    restore->setObjectName(QStringLiteral("cmdRestoreDefaults"));
+    connect(restore, &QPushButton::clicked, this, [this] {
+        form_.restoreDefaults();
+        refresh();
+    });
+    auto* install = new QPushButton(texts.installNow, this);
+    install->setObjectName(QStringLiteral("Command1"));
+    install->setDefault(true);
+    connect(install, &QPushButton::clicked, this, &ClassicWindow::install);
+    auto* cancel = new QPushButton(texts.cancel, this);
+    cancel->setObjectName(QStringLiteral("Command2"));
+    connect(cancel, &QPushButton::clicked, this, &ClassicWindow::reject);
+
+    auto* boxes = new QVBoxLayout;
+    for (QCheckBox* check : {programs_, startMenu_, desktop_, allUsers_})
+        boxes->addWidget(check);
+    boxes->addStretch();
+    boxes->addWidget(restore);
+    auto* middle = new QHBoxLayout;
+    middle->addWidget(tree, 1);
+    middle->addLayout(boxes);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(install);
+    buttons->addWidget(cancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(title);
+    layout->addWidget(instructions);
+    layout->addLayout(middle, 1);
+    layout->addWidget(selected);
+    layout->addWidget(folder_);
+    layout->addLayout(buttons);
+    setFixedSize(620, 460);
+    refresh();
+}
+
+void ClassicWindow::install() {
+    if (form_.hasLicence()) {
+        DisclaimerWindow disclaimer(form_, this);
+        if (disclaimer.exec() != QDialog::Accepted) {
+            reject();
+            return;
+        }
+    }
+    form_.install();
+    refresh();
+}
+
+void ClassicWindow::refresh() {
+    if (form_.ended()) {
+        done(QDialog::Accepted);
+        return;
+    }
+    const InstallChoices& choices = form_.choices();
+    folder_->setText(choices.folder);
+    programs_->setChecked(choices.programs.checked);
+    startMenu_->setChecked(choices.startMenu.checked);
+    desktop_->setChecked(choices.desktop.checked);
+    allUsers_->setChecked(choices.allUsers.checked);
+}
+
+void ClassicWindow::reject() {
+    form_.cancel();
+    if (form_.ended())
+        QDialog::reject();
+}
+
+void ClassicWindow::keyPressEvent(QKeyEvent* event) {
+    if (handleHiddenKey(form_, *event))
+        return;
+    QDialog::keyPressEvent(event);
+}

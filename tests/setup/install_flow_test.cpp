@@ -1,0 +1,360 @@
+#include "setup/engine/install_form.h"
+#include "setup/engine/setup_steps.h"
+#include "tests/setup/qt_printers.h"
+#include "tests/setup/setup_run_fixture.h"
+
+#include <QDirIterator>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kNotInstalledPrefix =
+    QStringLiteral("This setup program cannot install files yet. The program folder would be ");
+const QString kNothingInstalled =
+    QStringLiteral("Nothing was installed: this setup program cannot install files yet.");
+
+class InstallFlowTest : public SetupRunTest {
+protected:
+    QString programFiles() const { return folder_.filePath(QStringLiteral("opt")); }
+    QString defaultFolder() const { return programFiles() + QStringLiteral("/Tallyhour 1.3"); }
+    void writeProduct(const QByteArray& more = {}) {
+        writeDescription("NAME:Tallyhour\nVERSION:1.3", more);
+    }
+    // Every file and folder below the sandbox whose name contains the text.
+    QStringList entriesNamed(const QString& text) const {
+        QStringList found;
+        QDirIterator entries(folder_.path(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                             QDirIterator::Subdirectories);
+        while (entries.hasNext()) {
+            const QString path = entries.next();
+            if (entries.fileName().contains(text, Qt::CaseInsensitive))
+                found << path;
+        }
+        return found;
+    }
+    QStringList toldTexts() const {
+        QStringList told;
+        for (const NoticeContent& notice : ui_.notices)
+            told << notice.text;
+        return told;
+    }
+};
+
+TEST_F(InstallFlowTest, CancelOnTheFirstScreenEnds22WithoutALog) {
+    writeProduct();
+    EXPECT_EQ(runSetup(session_, setupSteps()), ExitCode::Cancelled);
+    EXPECT_EQ(ui_.installWindows, 1);
+    EXPECT_TRUE(ui_.notices.isEmpty());
+    EXPECT_TRUE(entriesNamed(QStringLiteral("Install Log")).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(defaultFolder()));
+}
+
+// Until setup can install files, no run may end as if it had installed something.
+TEST_F(InstallFlowTest, SilentRunEndsAsFailedAndLeavesNoProgramFolder) {
+    makeSilent();
+    writeProduct();
+    EXPECT_EQ(runSetup(session_, setupSteps()), ExitCode::CriticalError);
+    EXPECT_EQ(readSilentFile(), kNothingInstalled + QLatin1Char('\n'));
+    EXPECT_EQ(session_.program.path, defaultFolder());
+    EXPECT_TRUE(session_.program.made);
+    EXPECT_FALSE(QFileInfo::exists(defaultFolder()));
+    EXPECT_EQ(ui_.installWindows, 0);
+}
+
+TEST_F(InstallFlowTest, DefaultFolderComesFromTheSwitch) {
+    makeSilent();
+    session_.mode.switches = Switches(QStringLiteral("/SILENT /D=\"") + folder_.path() +
+                                      QStringLiteral("/custom/place\""));
+    writeProduct();
+    EXPECT_EQ(runSetup(session_, setupSteps()), ExitCode::CriticalError);
+    // A silent run answers the CreateDir question with Yes.
+    EXPECT_EQ(session_.program.path, folder_.filePath(QStringLiteral("custom/place")));
+    EXPECT_EQ(session_.program.createdFolders,
+              QStringList({folder_.filePath(QStringLiteral("custom/place")),
+                           folder_.filePath(QStringLiteral("custom"))}));
+    EXPECT_FALSE(QFileInfo::exists(folder_.filePath(QStringLiteral("custom"))));
+}
+
+TEST_F(InstallFlowTest, WizardMovesThroughItsScreensAndLocksNextUntilAgreement) {
+    writeProduct("<DISCLAIMER>\nUse at your own risk.\n</DISCLAIMER>\n");
+    std::vector<WizardScreen> screens;
+    ui_.onInstallWindow = [&](InstallForm& form) {
+        EXPECT_EQ(form.guiType(), GuiType::Wizard3);
+        EXPECT_EQ(form.licence(), QStringLiteral("Use at your own risk.\r\n"));
+        EXPECT_EQ(form.choices().folder, defaultFolder());
+        screens.push_back(form.screen());
+        EXPECT_FALSE(form.canGoBack());
+        form.next();
+        screens.push_back(form.screen());
+        EXPECT_FALSE(form.canGoNext());
+        form.next(); // locked: stays
+        screens.push_back(form.screen());
+        form.back();
+        screens.push_back(form.screen());
+        form.next();
+        form.setAgreed(true);
+        EXPECT_TRUE(form.canGoNext());
+        form.next();
+        screens.push_back(form.screen());
+        EXPECT_FALSE(form.ended());
+        form.install();
+    };
+    EXPECT_EQ(runSetup(session_, setupSteps()), ExitCode::CriticalError);
+    EXPECT_EQ(screens, (std::vector<WizardScreen>{WizardScreen::Folder, WizardScreen::Information,
+                                                  WizardScreen::Information, WizardScreen::Folder,
+                                                  WizardScreen::Install}));
+    // The default folder is created without the CreateDir question.
+    EXPECT_TRUE(ui_.questions.isEmpty());
+    ASSERT_EQ(ui_.notices.size(), 1);
+    EXPECT_TRUE(ui_.notices[0].text.startsWith(
+        QStringLiteral("This setup program cannot install files yet.")));
+}
+
+TEST_F(InstallFlowTest, RefusedFolderReturnsToTheFirstScreen) {
+    writeProduct();
+    ui_.answerYes = false;
+    const QString elsewhere = folder_.filePath(QStringLiteral("elsewhere/deeper"));
+    WizardScreen afterRefusal = WizardScreen::Install;
+    ui_.onInstallWindow = [&](InstallForm& form) {
+        form.choices().folder = elsewhere;
+        form.next();
+        form.install();
+        afterRefusal = form.screen();
+        EXPECT_FALSE(form.ended());
+        form.choices().folder.clear();
+        form.next();
+        form.install();
+    };
+    EXPECT_EQ(runSetup(session_, setupSteps()), ExitCode::Cancelled);
+    EXPECT_EQ(afterRefusal, WizardScreen::Folder);
+    ASSERT_EQ(ui_.questions.size(), 1);
+    EXPECT_EQ(ui_.questions[0].kind, QuestionKind::CreateDir);
+    EXPECT_FALSE(QFileInfo::exists(folder_.filePath(QStringLiteral("elsewhere"))));
+    EXPECT_EQ(toldTexts(),
+              QStringList{QStringLiteral("Error: You have not selected a folder to install to.")});
+}
+
+TEST_F(InstallFlowTest, ChangeTellsItsMessageAndTakesThePickedFolder) {
+    writeProduct("<GUI>\nMSGONFOLDERCHANGE:Choose with care.\n</GUI>\n");
+    QStringList folders;
+    ui_.onInstallWindow = [&](InstallForm& form) {
+        form.changeFolder(); // cancelled picker
+        folders << form.choices().folder;
+        ui_.pickedFolder = folder_.filePath(QStringLiteral("picked/"));
+        form.changeFolder();
+        folders << form.choices().folder;
+        ui_.pickedFolder = QString();
+        form.changeFolder(); // an empty choice restores the initial folder
+        folders << form.choices().folder;
+    };
+    EXPECT_EQ(runSetup(session_, setupSteps()), ExitCode::Cancelled);
+    EXPECT_EQ(folders, QStringList({defaultFolder(), folder_.filePath(QStringLiteral("picked")),
+                                    defaultFolder()}));
+    EXPECT_EQ(ui_.pickerStarts, QStringList({defaultFolder(), defaultFolder(),
+                                             folder_.filePath(QStringLiteral("picked"))}));
+    EXPECT_EQ(toldTexts(), QStringList(3, QStringLiteral("Choose with care.")));
+}
+
+TEST_F(InstallFlowTest, HiddenKeyKeepsTheLogAndOpensItAtTheEnd) {
+    writeProduct();
+    ui_.onInstallWindow = [](InstallForm& form) { form.keepLog(); };
+    EXPECT_EQ(runSetup(session_, setupSteps()), ExitCode::Cancelled);
+    EXPECT_TRUE(session_.files.showLogAtEnd);
+    ASSERT_EQ(ui_.notices.size(), 1);
+    EXPECT_EQ(ui_.notices[0].title, QStringLiteral("Information"));
+    EXPECT_TRUE(ui_.notices[0].text.contains(QStringLiteral("'Install Log-Tallyhour.txt'")));
+    EXPECT_TRUE(ui_.notices[0].text.contains(QStringLiteral("Your temp folder is '") +
+                                             folder_.path() + QLatin1Char('\'')));
+}
+
+struct StartCase {
+    const char* name;
+    const char* programInfo;
+    UiMode mode;
+    const char* switches;
+    QByteArray more;
+    ExitCode exitCode;
+    QStringList told;
+    int splashes;
+    int installWindows;
+};
+
+void PrintTo(const StartCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class StartTest : public InstallFlowTest, public testing::WithParamInterface<StartCase> {};
+
+TEST_P(StartTest, ShowsWhatTheModeAndDescriptionAskFor) {
+    const StartCase& c = GetParam();
+    session_.mode = {c.mode, Switches(QString::fromLatin1(c.switches))};
+    writeDescription(c.programInfo, c.more);
+    EXPECT_EQ(runSetup(session_, setupSteps()), c.exitCode);
+    // The notice that nothing was installed names the folder; PassiveRunTellsWhyNothingWasInstalled
+    // checks it.
+    QStringList told = toldTexts().filter(
+        QRegularExpression(QStringLiteral("^(?!") +
+                           QRegularExpression::escape(kNotInstalledPrefix) + QStringLiteral(")")));
+    if (c.mode == UiMode::Silent)
+        told = {readSilentFile().trimmed()};
+    EXPECT_EQ(told, c.told);
+    EXPECT_EQ(ui_.splashes.size(), c.splashes);
+    EXPECT_EQ(ui_.installWindows, c.installWindows);
+}
+
+const char* const kProduct = "NAME:Tallyhour\nVERSION:1.3";
+const QByteArray kWelcome = "<GUI>\nSHOWWELCOME:1\nMSGONSTARTUP:Hello.\n</GUI>\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, StartTest,
+    testing::Values(
+        StartCase{"NormalShowsStartupMessageSplashAndWizard",
+                  kProduct,
+                  UiMode::Normal,
+                  "",
+                  kWelcome,
+                  ExitCode::Cancelled,
+                  {QStringLiteral("Hello.")},
+                  1,
+                  1},
+        StartCase{"PassiveInstallsAtOnce",
+                  kProduct,
+                  UiMode::Passive,
+                  "/PASSIVE",
+                  kWelcome,
+                  ExitCode::CriticalError,
+                  {},
+                  0,
+                  0},
+        StartCase{"SilentInstallsAtOnce",
+                  kProduct,
+                  UiMode::Silent,
+                  "/SILENT",
+                  kWelcome,
+                  ExitCode::CriticalError,
+                  {kNothingInstalled},
+                  0,
+                  0},
+        StartCase{
+            "PatchIsNotAvailable",
+            "NAME:Fix\nTYPE:PATCH",
+            UiMode::Normal,
+            "",
+            {},
+            ExitCode::PatchFailed,
+            {QStringLiteral("This setup program cannot apply patches yet. Nothing was installed.")},
+            0,
+            0},
+        StartCase{"UpgradeOnlyIsNotAvailable",
+                  "NAME:Tallyhour\nTYPE:UPGRADEONLY",
+                  UiMode::Normal,
+                  "",
+                  {},
+                  ExitCode::CriticalError,
+                  {QStringLiteral("This setup program cannot look for a previous version yet. "
+                                  "Nothing was installed.")},
+                  0,
+                  0},
+        StartCase{"DiagnosticLogIsNotAvailable",
+                  kProduct,
+                  UiMode::Normal,
+                  "/DIAG",
+                  {},
+                  ExitCode::StartupFailed,
+                  {QStringLiteral("This setup program cannot write a diagnostic log yet. Nothing "
+                                  "was installed.")},
+                  0,
+                  0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(InstallFlowTest, PassiveRunTellsWhyNothingWasInstalled) {
+    session_.mode = {UiMode::Passive, Switches(QStringLiteral("/PASSIVE"))};
+    writeProduct();
+    EXPECT_EQ(runSetup(session_, setupSteps()), ExitCode::CriticalError);
+    ASSERT_EQ(ui_.notices.size(), 1);
+    EXPECT_EQ(ui_.notices[0].text,
+              kNotInstalledPrefix + defaultFolder() + QStringLiteral(". Nothing was installed."));
+}
+
+TEST_F(InstallFlowTest, SplashTitleAndFontFollowTheDescription) {
+    writeDescription("NAME:Tallyhour Working Time Log\nVERSION:1.3.9.49",
+                     "<GUI>\nSHOWWELCOME:1\nWELCOMEVERSION:1\n</GUI>\n");
+    runSetup(session_, setupSteps());
+    ASSERT_EQ(ui_.splashes.size(), 1);
+    EXPECT_EQ(ui_.splashes[0].welcome, QStringLiteral("Welcome to"));
+    EXPECT_EQ(ui_.splashes[0].title, QStringLiteral("Tallyhour Working Time Log 1.3.9.49"));
+    EXPECT_EQ(ui_.splashes[0].fontPointSize, 16);
+}
+
+struct LicenceCase {
+    const char* name;
+    QByteArray disclaimer;
+    ExitCode exitCode;
+    QString licence; // shown on the information screen
+    QString told;
+};
+
+void PrintTo(const LicenceCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class LicenceTest : public InstallFlowTest, public testing::WithParamInterface<LicenceCase> {};
+
+TEST_P(LicenceTest, ComesFromTheLanguageFileTheDefaultFileOrInline) {
+    const LicenceCase& c = GetParam();
+    QDir(folder_.path()).mkpath(QStringLiteral("docs/folder.txt"));
+    QFile german(folder_.filePath(QStringLiteral("docs/de.txt")));
+    ASSERT_TRUE(german.open(QIODevice::WriteOnly));
+    german.write("Lizenz\r\nZeile 2");
+    german.close();
+    QFile general(folder_.filePath(QStringLiteral("docs/all.txt")));
+    ASSERT_TRUE(general.open(QIODevice::WriteOnly));
+    general.write("Licence for all");
+    general.close();
+    const QByteArray disclaimer = c.disclaimer.isEmpty()
+                                      ? QByteArray()
+                                      : "<DISCLAIMER>\n" + c.disclaimer + "\n</DISCLAIMER>\n";
+    writeProduct("<GUI>\nUSELANGUAGE:GERMAN\n</GUI>\n" + disclaimer);
+    QString licence = QStringLiteral("<no window>");
+    ui_.onInstallWindow = [&](InstallForm& form) { licence = form.licence(); };
+    EXPECT_EQ(runSetup(session_, setupSteps()), c.exitCode);
+    EXPECT_EQ(licence, c.licence);
+    QString told = c.told;
+    if (told == QStringLiteral("<unreadable>")) {
+        told = QStringLiteral("The file: ") + folder_.filePath(QStringLiteral("docs/folder.txt")) +
+               QStringLiteral(" that contains information about the program cannot be accessed "
+                              "or is having trouble being read correctly.  Perhaps it is too "
+                              "long?  You cannot install this program.");
+    }
+    EXPECT_EQ(toldTexts(), told.isEmpty() ? QStringList() : QStringList{told});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Disclaimers, LicenceTest,
+    testing::Values(
+        LicenceCase{"LanguageFileWins",
+                    "Inline\nGERMAN <USE> docs\\de.txt\nDEFAULT <USE> docs/all.txt",
+                    ExitCode::Cancelled,
+                    QStringLiteral("Lizenz\r\nZeile 2"),
+                    {}},
+        LicenceCase{"DefaultFileForOtherLanguages",
+                    "FRENCH <USE> nothing.txt\nDEFAULT <USE> \\docs\\all.txt",
+                    ExitCode::Cancelled,
+                    QStringLiteral("Licence for all"),
+                    {}},
+        LicenceCase{"InlineText",
+                    "First line\n  Second line  ",
+                    ExitCode::Cancelled,
+                    QStringLiteral("First line\r\nSecond line\r\n"),
+                    {}},
+        LicenceCase{"NoneSkipsTheScreen", "", ExitCode::Cancelled, QString(), {}},
+        LicenceCase{"MissingFile", "GERMAN <USE> docs/gone.txt\nDEFAULT <USE> docs/all.txt",
+                    ExitCode::LicenceUnavailable, QStringLiteral("<no window>"),
+                    QStringLiteral("The license/disclaimer file specified for this language "
+                                   "cannot be found. You cannot install this program.")},
+        LicenceCase{"UnreadableFile", "GERMAN <USE> docs/folder.txt", ExitCode::LicenceUnavailable,
+                    QStringLiteral("<no window>"), QStringLiteral("<unreadable>")}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace

@@ -1,0 +1,209 @@
+#include "setup/engine/install_form.h"
+#include "setup/engine/install_start.h"
+#include "setup/engine/setup_steps.h"
+#include "setup/windows/classic_window.h"
+#include "setup/windows/welcome_window.h"
+#include "setup/windows/window_ui.h"
+#include "setup/windows/wizard_window.h"
+#include "tests/setup/qt_printers.h"
+#include "tests/setup/setup_run_fixture.h"
+#include "tests/support/wait.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDirIterator>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+// Runs the action on the first visible window of the given name once it shows, and closes every
+// window after a while so that a test never hangs on a modal window.
+void whenShown(const QString& name, std::function<void(QWidget*)> action) {
+    auto* poll = new QTimer;
+    poll->setInterval(20);
+    QObject::connect(poll, &QTimer::timeout, [poll, name, action] {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (window->isVisible() && window->objectName() == name) {
+                poll->stop();
+                poll->deleteLater();
+                action(window);
+                return;
+            }
+        }
+    });
+    poll->start();
+    QTimer::singleShot(10000, [] {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            window->close();
+    });
+}
+
+template <typename T> T* child(QWidget* window, const char* name) {
+    T* found = window->findChild<T*>(QString::fromLatin1(name));
+    EXPECT_NE(found, nullptr) << name;
+    return found;
+}
+
+class InstallWindowsTest : public SetupRunTest {
+protected:
+    // The session as the start-up steps leave it, for a product with a licence text.
+    void startUp(const QByteArray& more = {}) {
+        writeDescription("NAME:Tallyhour\nVERSION:1.3", more);
+        ASSERT_EQ(runSetup(session_, startupSteps()), ExitCode::Success);
+        loadProgramPlace(session_);
+    }
+    QString defaultFolder() const { return folder_.filePath(QStringLiteral("opt/Tallyhour 1.3")); }
+};
+
+TEST_F(InstallWindowsTest, WizardGoesForwardAndBackAndLocksNextUntilAgreement) {
+    startUp("<DISCLAIMER>\nUse at your own risk.\n</DISCLAIMER>\n");
+    InstallForm form(session_);
+    WizardWindow window(form);
+    window.show();
+    auto* screens = window.findChild<QStackedWidget*>();
+    auto* next = child<QPushButton>(&window, "cmdGoNext2");
+    auto* back = child<QPushButton>(&window, "cmdGoBack2");
+    auto* agree = child<QRadioButton>(&window, "optAgree");
+    auto* disagree = child<QRadioButton>(&window, "optDisagree");
+    ASSERT_TRUE(screens && next && back && agree && disagree);
+
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Tallyhour 1.3 Install"));
+    EXPECT_EQ(child<QLabel>(&window, "lblTitle")->text(),
+              QStringLiteral("Welcome to the install wizard for Tallyhour 1.3"));
+    EXPECT_EQ(child<QLabel>(&window, "lblInstallPath")->text(), defaultFolder());
+    EXPECT_EQ(child<QLabel>(&window, "lblReady")->text(),
+              QStringLiteral("When you are ready to install, click the 'Next' button"));
+    EXPECT_FALSE(child<QCheckBox>(&window, "chkPrograms")->isHidden());
+    EXPECT_TRUE(child<QCheckBox>(&window, "chkStartMenu")->isHidden());
+    EXPECT_TRUE(child<QCheckBox>(&window, "chkAllUsers")->isHidden());
+    EXPECT_TRUE(child<QPushButton>(&window, "cmdAbout")->isHidden());
+    EXPECT_EQ(screens->currentIndex(), 0);
+    EXPECT_TRUE(back->isHidden());
+
+    next->click();
+    EXPECT_EQ(screens->currentIndex(), 1);
+    EXPECT_TRUE(disagree->isChecked());
+    EXPECT_FALSE(next->isEnabled());
+    EXPECT_FALSE(back->isHidden());
+    agree->click();
+    EXPECT_TRUE(next->isEnabled());
+    disagree->click();
+    EXPECT_FALSE(next->isEnabled());
+    back->click();
+    EXPECT_EQ(screens->currentIndex(), 0);
+    EXPECT_TRUE(next->isEnabled());
+
+    next->click();
+    agree->click();
+    next->click();
+    EXPECT_EQ(screens->currentIndex(), 2);
+    EXPECT_FALSE(next->isEnabled());
+    // The install runs once the install screen is on show.
+    ASSERT_TRUE(support::waitUntil([&form] { return form.ended(); }, std::chrono::seconds(10)));
+    EXPECT_EQ(form.end().code(), ExitCode::CriticalError);
+    EXPECT_FALSE(window.isVisible());
+}
+
+TEST_F(InstallWindowsTest, ShortcutBoxesAreTheChoices) {
+    startUp(
+        "<GUI>\nSTARTMENUCHECKVISIBLE:1\nDESKTOPCHECKVALUE:0\nSHOWLINKCHANGEOPTION:1\n</GUI>\n");
+    InstallForm form(session_);
+    WizardWindow window(form);
+    auto* desktop = child<QCheckBox>(&window, "chkDesktop");
+    auto* startMenu = child<QCheckBox>(&window, "chkStartMenu");
+    auto* allUsers = child<QCheckBox>(&window, "chkAllUsers");
+    ASSERT_TRUE(desktop && startMenu && allUsers);
+    EXPECT_FALSE(startMenu->isHidden());
+    EXPECT_FALSE(allUsers->isHidden());
+    EXPECT_FALSE(desktop->isChecked());
+    desktop->click();
+    allUsers->click();
+    EXPECT_TRUE(form.choices().desktop.checked);
+    EXPECT_FALSE(form.choices().allUsers.checked);
+}
+
+// Cancel on the first screen of a real run: exit code 22, and no install log anywhere.
+TEST_F(InstallWindowsTest, CancelOnTheFirstScreenEnds22WithoutALog) {
+    writeDescription("NAME:Tallyhour\nVERSION:1.3");
+    WindowUi windows;
+    InstallSession session(strings_, registry_, restart_, session_.places, &windows);
+    whenShown(QStringLiteral("frmWizard1"),
+              [](QWidget* wizard) { child<QPushButton>(wizard, "cmdGoEnd2")->click(); });
+    EXPECT_EQ(runSetup(session, setupSteps()), ExitCode::Cancelled);
+    QDirIterator entries(folder_.path(), QDirIterator::Subdirectories);
+    while (entries.hasNext())
+        EXPECT_FALSE(entries.next().contains(QStringLiteral("Install Log"), Qt::CaseInsensitive));
+    EXPECT_FALSE(QFileInfo::exists(defaultFolder()));
+}
+
+TEST_F(InstallWindowsTest, ClassicWindowShowsTheDisclaimerBeforeInstalling) {
+    startUp("<GUI>\nGUITYPE:CLASSIC\n</GUI>\n<DISCLAIMER>\nUse at your own risk.\n</DISCLAIMER>\n");
+    InstallForm form(session_);
+    ASSERT_EQ(form.guiType(), GuiType::Classic);
+    ClassicWindow window(form);
+    window.show();
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Tallyhour 1.3 Setup Program"));
+    EXPECT_EQ(child<QLabel>(&window, "lblInstructions")->text(),
+              QStringLiteral("Select the folder in which you wish to install this program.  When "
+                             "you are ready, click the 'Install Now' button and Tallyhour 1.3 "
+                             "will be installed."));
+    auto* folder = child<QLineEdit>(&window, "Text1");
+    ASSERT_TRUE(folder);
+    EXPECT_EQ(folder->text(), defaultFolder());
+
+    QString disclaimerText;
+    whenShown(QStringLiteral("Disclaimer"), [&disclaimerText](QWidget* disclaimer) {
+        disclaimerText = child<QLabel>(disclaimer, "lblDisclaimer")->text();
+        child<QPushButton>(disclaimer, "cmdCancel")->click();
+    });
+    child<QPushButton>(&window, "Command1")->click();
+    EXPECT_EQ(disclaimerText, QStringLiteral("Use at your own risk.\r\n"));
+    ASSERT_TRUE(form.ended());
+    EXPECT_EQ(form.end().code(), ExitCode::Cancelled);
+    EXPECT_FALSE(window.isVisible());
+}
+
+TEST_F(InstallWindowsTest, ClassicInstallTakesTheTypedFolder) {
+    startUp("<GUI>\nGUITYPE:CLASSIC\n</GUI>\n");
+    InstallForm form(session_);
+    ClassicWindow window(form);
+    window.show();
+    auto* folder = child<QLineEdit>(&window, "Text1");
+    ASSERT_TRUE(folder);
+    folder->selectAll();
+    // Typed, as the user would: the window takes edits, not text set from outside.
+    QKeyEvent typing(QEvent::KeyPress, 0, Qt::NoModifier, folder_.filePath(QStringLiteral("home")));
+    QApplication::sendEvent(folder, &typing);
+    ui_.answerYes = true;
+    child<QPushButton>(&window, "Command1")->click();
+    ASSERT_TRUE(form.ended());
+    EXPECT_EQ(form.end().code(), ExitCode::CriticalError);
+    EXPECT_EQ(session_.program.path, folder_.filePath(QStringLiteral("home")));
+    ASSERT_EQ(ui_.questions.size(), 1);
+    EXPECT_EQ(ui_.questions[0].text,
+              QStringLiteral("The folder you selected does not exist.  Would you like to create "
+                             "this folder and install to it?"));
+}
+
+TEST(WelcomeWindowTest, FadesThenClosesByItself) {
+    WelcomeSplash splash{QStringLiteral("Welcome to"), QStringLiteral("Tallyhour 1.3"), 16};
+    WelcomeWindow window(splash);
+    EXPECT_EQ(window.findChild<QLabel*>(QStringLiteral("Label2"))->text(),
+              QStringLiteral("Welcome to"));
+    EXPECT_EQ(window.findChild<QLabel*>(QStringLiteral("Label1"))->font().pointSize(), 16);
+    QTimer::singleShot(10000, &window, &QDialog::reject);
+    EXPECT_EQ(window.exec(), QDialog::Accepted);
+    EXPECT_TRUE(window.fade().finished());
+    EXPECT_EQ(window.palette().color(QPalette::Window), QColor(96, 158, 237));
+}
+
+} // namespace
