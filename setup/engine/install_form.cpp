@@ -203,7 +203,10 @@ void InstallForm::install() {
         if (!startInstall(session_, choices))
             screen_ = WizardScreen::Folder;
     } catch (const InstallerStop& stop) {
-        end_.emplace(stop);
+        // Told while the window still shows the install screen; the run then only ends.
+        if (!stop.message().isEmpty())
+            session_.tell(stop.message(), stop.silentMessage());
+        end_.emplace(stop.code());
     }
     installing_ = false;
 }

@@ -95,7 +95,7 @@ public:
 
     // The form ended the run; the windows close.
     bool ended() const { return end_.has_value(); }
-    // How: the run ends with this stop (its code and message).
+    // How: the run ends with this stop's exit code; a message that came with it has been told.
     const InstallerStop& end() const { return *end_; }
 
 private:

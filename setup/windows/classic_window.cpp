@@ -6,6 +6,7 @@
 #include "setup/windows/install_keys.h"
 
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -55,7 +56,13 @@ ClassicWindow::ClassicWindow(InstallForm& form, QWidget* parent)
     for (int column = 1; column < folders->columnCount(); ++column)
         tree->hideColumn(column);
     tree->header()->hide();
-    tree->setCurrentIndex(folders->index(choices.folder));
+    // The tree opens at the deepest existing level of the folder (the default one is made later).
+    QString shown = choices.folder;
+    while (!shown.isEmpty() && !QFileInfo(shown).isDir() && QFileInfo(shown).path() != shown)
+        shown = QFileInfo(shown).path();
+    const QModelIndex current = folders->index(shown);
+    tree->setCurrentIndex(current);
+    tree->scrollTo(current);
     connect(tree, &QTreeView::clicked, this, [this, folders](const QModelIndex& index) {
         form_.choices().folder = folders->filePath(index);
         refresh();

@@ -96,7 +96,7 @@ WizardWindow::WizardWindow(InstallForm& form, QWidget* parent)
     layout->setSpacing(0);
     layout->addLayout(top, 1);
     layout->addLayout(buttons);
-    setFixedSize(600, 420);
+    setFixedSize(660, 420);
     refresh();
 }
 
