@@ -194,6 +194,24 @@ TEST_F(InstallWindowsTest, ClassicInstallTakesTheTypedFolder) {
                              "this folder and install to it?"));
 }
 
+TEST_F(InstallWindowsTest, HiddenKeysKeepTheLogAndAnswerForRestorePoints) {
+    startUp();
+    InstallForm form(session_);
+    WizardWindow window(form);
+    window.show();
+    QKeyEvent altF12(QEvent::KeyPress, Qt::Key_F12, Qt::AltModifier);
+    QApplication::sendEvent(&window, &altF12);
+    EXPECT_TRUE(session_.files.showLogAtEnd);
+    QKeyEvent plainF11(QEvent::KeyPress, Qt::Key_F11, Qt::NoModifier);
+    QApplication::sendEvent(&window, &plainF11);
+    QKeyEvent altF11(QEvent::KeyPress, Qt::Key_F11, Qt::AltModifier);
+    QApplication::sendEvent(&window, &altF11);
+    ASSERT_EQ(ui_.notices.size(), 2);
+    EXPECT_EQ(ui_.notices[0].title, QStringLiteral("Information"));
+    EXPECT_EQ(ui_.notices[1].text, QStringLiteral("This system does not support System Restore."));
+    EXPECT_FALSE(form.ended());
+}
+
 TEST(WelcomeWindowTest, FadesThenClosesByItself) {
     WelcomeSplash splash{QStringLiteral("Welcome to"), QStringLiteral("Tallyhour 1.3"), 16};
     WelcomeWindow window(splash);
