@@ -83,3 +83,14 @@ bool folderCanBeCreated(const QString& folder) {
         return false;
     }
 }
+
+QString deepestExistingFolder(const QString& folder) {
+    QString level = folder;
+    while (!QFileInfo(level).isDir()) {
+        const QString parent = QFileInfo(level).path();
+        if (parent == level)
+            break;
+        level = parent;
+    }
+    return level;
+}

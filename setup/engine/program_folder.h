@@ -39,3 +39,7 @@ ProgramFolderDecision decideProgramFolder(const QString& chosen, const ProgramFo
 
 // Whether the folder does not exist yet and can be created: it is created and at once removed.
 bool folderCanBeCreated(const QString& folder);
+
+// The folder itself when it exists, else its deepest existing level: where the folder tree and
+// the folder picker open for a folder yet to be made.
+QString deepestExistingFolder(const QString& folder);

@@ -2,11 +2,11 @@
 
 #include "setup/engine/install_form.h"
 #include "setup/engine/install_session.h"
+#include "setup/engine/program_folder.h"
 #include "setup/windows/disclaimer_window.h"
 #include "setup/windows/install_keys.h"
 
 #include <QCheckBox>
-#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -56,13 +56,19 @@ ClassicWindow::ClassicWindow(InstallForm& form, QWidget* parent)
     for (int column = 1; column < folders->columnCount(); ++column)
         tree->hideColumn(column);
     tree->header()->hide();
-    // The tree opens at the deepest existing level of the folder (the default one is made later).
-    QString shown = choices.folder;
-    while (!shown.isEmpty() && !QFileInfo(shown).isDir() && QFileInfo(shown).path() != shown)
-        shown = QFileInfo(shown).path();
-    const QModelIndex current = folders->index(shown);
-    tree->setCurrentIndex(current);
-    tree->scrollTo(current);
+    // The model reads folders in the background: the tree follows each level on the way down.
+    const QString shown = deepestExistingFolder(choices.folder);
+    const auto reveal = [tree, folders, shown] {
+        const QModelIndex current = folders->index(shown);
+        tree->setCurrentIndex(current);
+        tree->scrollTo(current);
+    };
+    reveal();
+    connect(folders, &QFileSystemModel::directoryLoaded, tree,
+            [shown, reveal](const QString& loaded) {
+                if (shown.startsWith(loaded))
+                    reveal();
+            });
     connect(tree, &QTreeView::clicked, this, [this, folders](const QModelIndex& index) {
         form_.choices().folder = folders->filePath(index);
         refresh();

@@ -1,6 +1,7 @@
 #include "setup/windows/window_ui.h"
 
 #include "setup/engine/install_form.h"
+#include "setup/engine/program_folder.h"
 #include "setup/windows/classic_window.h"
 #include "setup/windows/notice_window.h"
 #include "setup/windows/question_window.h"
@@ -58,7 +59,7 @@ void WindowUi::showInstallWindow(InstallForm& form) {
 }
 
 std::optional<QString> WindowUi::pickFolder(const QString& start) {
-    QFileDialog picker(nullptr, QString(), start);
+    QFileDialog picker(nullptr, QString(), deepestExistingFolder(start));
     picker.setObjectName(QStringLiteral("frmFolderBrowse"));
     picker.setFileMode(QFileDialog::Directory);
     picker.setOption(QFileDialog::ShowDirsOnly);

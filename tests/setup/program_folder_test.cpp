@@ -141,6 +141,8 @@ TEST_F(ProgramFolderTest, CreatableTestLeavesNoFolder) {
     EXPECT_FALSE(QFileInfo::exists(at("opt/Maker/Tallyhour 1.3")));
     EXPECT_FALSE(QFileInfo::exists(at("home/a")));
     EXPECT_FALSE(folderCanBeCreated(at("home")));
+    EXPECT_EQ(deepestExistingFolder(at("home/a/b")), at("home"));
+    EXPECT_EQ(deepestExistingFolder(at("opt/Maker")), at("opt/Maker"));
 }
 
 } // namespace
