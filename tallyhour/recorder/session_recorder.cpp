@@ -278,12 +278,27 @@ void SessionRecorder::updateEndTime() {
     if (settings_.integer(QStringLiteral("ReminderMode"), 0) == 0 || f_.endtime == kNotAvailable) {
         return;
     }
+    setEndTime();
+}
+
+void SessionRecorder::setEndTime() {
     const QTime limit = settings_.time(QStringLiteral("DailyLimit"), kDefaultDailyLimit);
     QDateTime end = texts_.toDateTime(f_.started).addSecs(limit.msecsSinceStartOfDay() / 1000);
     if (!f_.breaktime.isEmpty()) {
         end = end.addSecs(texts_.toSeconds(f_.breaktime));
     }
     f_.endtime = texts_.dateTime(end);
+}
+
+void SessionRecorder::limitSettingsChanged() {
+    limitNoticeGiven_ = false;
+    limitPassed_ = false;
+    if (settings_.integer(QStringLiteral("ReminderMode"), 0) == 0) {
+        f_.endtime = f_.remainingtime = f_.overtime = f_.timestatus = kNotAvailable;
+        return;
+    }
+    loadDailyLimit();
+    setEndTime();
 }
 
 void SessionRecorder::preSave() {

@@ -113,11 +113,15 @@ public:
     // that a run that ends without a saving Stop offers it at the next start. A Stop whose save
     // fails marks it too.
     void markUnfinished();
-    // The settings window re-arms the notice.
-    void rearmLimitNotice() { limitNoticeGiven_ = false; }
+    // The settings window changed the daily limit or the notification mode: the notice may come
+    // again, the running time shows as within the limit, and the expected end follows the new
+    // limit; with the mode off the limit fields read "n/a".
+    void limitSettingsChanged();
 
 private:
     void tickSteps();
+    // Expected end := session start + daily limit + breaks so far.
+    void setEndTime();
     void breakSteps();
     void showError(const std::exception& error);
     // The error guard of the timers: Pause, then the error box.

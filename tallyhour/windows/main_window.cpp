@@ -14,6 +14,7 @@
 #include "tallyhour/windows/reminderfrm.h"
 #include "tallyhour/windows/remmesfrm.h"
 #include "tallyhour/windows/reportfrm.h"
+#include "tallyhour/windows/settingsfrm.h"
 #include "tallyhour/windows/status_images.h"
 #include "tallyhour/windows/stopperfrm.h"
 #include "tallyhour/windows/update_check_run.h"
@@ -79,6 +80,7 @@ Tmainfrm::Tmainfrm(ProgramCore& core, ProgramWindows& windows)
     connect(newfilebtn, &QToolButton::clicked, this, &Tmainfrm::newfilebtnClick);
     connect(openfilebtn, &QToolButton::clicked, this, &Tmainfrm::openfilebtnClick);
     connect(databasebtn, &QToolButton::clicked, this, &Tmainfrm::databasebtnClick);
+    connect(settingsbtn, &QToolButton::clicked, this, &Tmainfrm::settingsbtnClick);
     connect(exportbtn, &QToolButton::clicked, this, &Tmainfrm::exportbtnClick);
     connect(statisticsbtn, &QToolButton::clicked, this, &Tmainfrm::statisticsbtnClick);
     connect(editbtn, &QToolButton::clicked, this, &Tmainfrm::editbtnClick);
@@ -274,6 +276,15 @@ void Tmainfrm::newfilebtnClick() {
 
 void Tmainfrm::databasebtnClick() {
     windows_.dbfrm->showDatabase();
+}
+
+void Tmainfrm::settingsbtnClick() {
+    windows_.settingsfrm->showSettings();
+}
+
+void Tmainfrm::showOptions() {
+    showIndicators(Indicators::fromSettings(core_.settings()));
+    showSession();
 }
 
 void Tmainfrm::About1Click() {

@@ -44,6 +44,7 @@ public:
     void editbtnClick();
     // "Reminders": the Reminder Form, modally.
     void calendarbtnClick();
+    void settingsbtnClick();
     // "Stop Watch": every opening starts from zero.
     void TntSpeedButton2Click();
     // "App Tracker": the application tracker's window, modally.
@@ -53,6 +54,8 @@ public:
     void showTrackingIndicator(bool shown);
     // Tray "About": the About window, modally.
     void About1Click();
+    // The settings window stored new options: show the indicators and limit fields they set.
+    void showOptions();
 
     // The desktop session ends for good: store the running session, without asking anything,
     // then quit.

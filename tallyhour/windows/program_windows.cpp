@@ -13,16 +13,8 @@
 #include "tallyhour/windows/reminderfrm.h"
 #include "tallyhour/windows/remmesfrm.h"
 #include "tallyhour/windows/reportfrm.h"
+#include "tallyhour/windows/settingsfrm.h"
 #include "tallyhour/windows/stopperfrm.h"
-
-namespace {
-std::unique_ptr<QDialog> captionWindow(const char* name, const char* caption) {
-    auto window = std::make_unique<QDialog>();
-    window->setObjectName(QString::fromLatin1(name));
-    window->setWindowTitle(QString::fromUtf8(caption));
-    return window;
-}
-} // namespace
 
 ProgramWindows::ProgramWindows() = default;
 ProgramWindows::~ProgramWindows() = default;
@@ -30,7 +22,7 @@ ProgramWindows::~ProgramWindows() = default;
 void ProgramWindows::create(ProgramCore& core) {
     mainfrm = std::make_unique<Tmainfrm>(core, *this);
     dbfrm = std::make_unique<Tdbfrm>(core, *this);
-    settingsfrm = captionWindow("settingsfrm", "Settings");
+    settingsfrm = std::make_unique<Tsettingsfrm>(core, lngmanager);
     aboutfrm = std::make_unique<Taboutfrm>(core, updateAddresses);
     lastrecordfrm = std::make_unique<Tlastrecordfrm>(core);
     mesfrm = std::make_unique<Tmesfrm>();
@@ -43,6 +35,10 @@ void ProgramWindows::create(ProgramCore& core) {
     newappfrm = std::make_unique<Tnewappfrm>();
     holidayfrm = std::make_unique<Tholidayfrm>(core);
     stopperfrm = std::make_unique<Tstopperfrm>(core);
+    QObject::connect(settingsfrm.get(), &Tsettingsfrm::optionsApplied, mainfrm.get(),
+                     &Tmainfrm::showOptions);
+    QObject::connect(settingsfrm.get(), &Tsettingsfrm::aboutRequested, aboutfrm.get(),
+                     [this] { aboutfrm->exec(); });
     // The main window chose the language while it was built; the others take it on now.
     for (QWidget* window : all()) {
         lngmanager.attach(window);

@@ -22,11 +22,11 @@ class Treminderfrm;
 class Tremfrm;
 class Tremmesfrm;
 class Treportfrm;
+class Tsettingsfrm;
 class Tstopperfrm;
 
 // The fifteen windows of the program, created once at start in a fixed order and kept until
-// exit, and the translation manager that shows all of them in the chosen language. Windows
-// whose content is not built yet are plain dialogs carrying their caption.
+// exit, and the translation manager that shows all of them in the chosen language.
 struct ProgramWindows {
     TranslationManager lngmanager;
     // Where the update check looks; tests point it at a server of their own before create().
@@ -36,7 +36,7 @@ struct ProgramWindows {
     std::unique_ptr<WindowPrograms> windowPrograms = std::make_unique<DesktopPrograms>();
     std::unique_ptr<Tmainfrm> mainfrm;
     std::unique_ptr<Tdbfrm> dbfrm;
-    std::unique_ptr<QDialog> settingsfrm;
+    std::unique_ptr<Tsettingsfrm> settingsfrm;
     std::unique_ptr<Taboutfrm> aboutfrm;
     std::unique_ptr<Tlastrecordfrm> lastrecordfrm;
     std::unique_ptr<Tmesfrm> mesfrm;

@@ -9,6 +9,7 @@
 #include "tallyhour/windows/lastrecordfrm.h"
 #include "tallyhour/windows/main_window.h"
 #include "tallyhour/windows/program_windows.h"
+#include "tallyhour/windows/settingsfrm.h"
 #include "tallyhour/windows/stopperfrm.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/scripted_prompts.h"
