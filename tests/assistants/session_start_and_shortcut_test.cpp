@@ -6,11 +6,21 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 namespace {
+
+// Desktops read an entry as desktop-file-validate does: one it refuses would start nothing.
+void expectValidEntry(const QString& path) {
+    QProcess validate;
+    validate.start(QStringLiteral("desktop-file-validate"), {path});
+    ASSERT_TRUE(validate.waitForFinished(30000)) << "desktop-file-validate is missing";
+    EXPECT_EQ(validate.exitCode(), 0);
+    EXPECT_EQ(validate.readAllStandardOutput(), QByteArray()) << path.toStdString();
+}
 
 // A system autostart folder, a home folder and the settings file in a private folder.
 class DesktopIntegration : public testing::Test {
@@ -40,6 +50,7 @@ TEST_F(DesktopIntegration, SessionStartButtonTwiceAddsThenRemovesTheEntry) {
     EXPECT_TRUE(text.contains(QStringLiteral("\nExec=/opt/tallyhour/tallyhour\n")))
         << text.toStdString();
     EXPECT_TRUE(settings_.boolean(QStringLiteral("WinStart"), false));
+    expectValidEntry(entry());
 
     EXPECT_EQ(toggleSessionStart(true, program_, autostart(), settings_), false);
     EXPECT_FALSE(QFileInfo::exists(entry()));
@@ -79,6 +90,7 @@ TEST_F(DesktopIntegration, DesktopShortcutIsNamedAfterTheProgramAndReplacedWhenM
     const QString made =
         makeShortcut(program_, QStringLiteral("Create_Shortcut"), ShortcutPlace::Desktop, home());
     EXPECT_EQ(made, path(QStringLiteral("home/Desktop/tallyhour.desktop")));
+    expectValidEntry(made);
     support::writeFileBytes(made, "stale");
 
     EXPECT_EQ(
