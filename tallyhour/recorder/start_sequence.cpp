@@ -147,7 +147,13 @@ void StartSequence::starterTimer() {
 
         tag("startertimer.internal.end --> ");
         tag("apptimer.set --> ");
-        view_.startAppTracker();
+        try {
+            view_.startAppTracker();
+        } catch (const std::exception& error) {
+            // A damaged tracking file is told, and costs neither the start log nor the
+            // missing-work-days check.
+            core_.prompts().errorBox(errorBoxText(error));
+        }
         tag("logs.third.save --> ");
         core_.saveStartLog();
 

@@ -28,6 +28,8 @@ protected:
         QProcessEnvironment environment = run_.environment();
         environment.remove(QStringLiteral("DISPLAY"));
         environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        // Qt's offscreen platform of the tests would let a window start without a display.
+        environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
         process.setProcessEnvironment(environment);
         process.setWorkingDirectory(run_.folder());
         process.start(run_.program(), arguments);

@@ -45,7 +45,11 @@ public:
     void hideToTray() override { calls << QStringLiteral("hide to tray"); }
     void checkForUpdates() override { calls << QStringLiteral("update check"); }
     void showSession() override {}
-    void startAppTracker() override {}
+    void startAppTracker() override {
+        if (trackerError) {
+            throw InOutError("apptrack.atd: damaged");
+        }
+    }
     void showLastRecord(int row) override { calls << QStringLiteral("last record %1").arg(row); }
     void showMissingWorkDay() override {
         calls << QStringLiteral("missing day");
@@ -55,6 +59,7 @@ public:
     }
 
     std::function<void()> onMissingDay;
+    bool trackerError = false;
     QString caption_ = QStringLiteral("Tallyhour");
     QStringList calls;
 };
@@ -461,6 +466,18 @@ INSTANTIATE_TEST_SUITE_P(
                       MissingDaysCase{"missing", "", {}},
                       MissingDaysCase{"unparsable", "LastDate=23.02.2026\n", {}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StartSequenceTest, ATrackerThatCannotStartIsToldAndTheStartGoesOn) {
+    writeSettings("CheckMissingWorkDays=1\nLastDate=2026-02-26\n");
+    prompts.answers = {false};
+    view.trackerError = true;
+    StartSequence& start = make();
+    start.formCreate();
+    start.starterTimer();
+    EXPECT_EQ(prompts.errors, QStringList{"InOutError: apptrack.atd: damaged"});
+    EXPECT_EQ(prompts.questions.size(), 1) << "the missing-work-days check still asks";
+    EXPECT_EQ(memoryTags().last(), "CheckMissingWorkDays");
+}
 
 TEST_F(StartSequenceTest, MissingWorkDaysEndWhenTheDialogSwitchesTheCheckOff) {
     writeSettings("CheckMissingWorkDays=1\nLastDate=2026-02-23\n");
