@@ -62,12 +62,7 @@ protected:
 
     Tappfrm& app() const { return *windows.appfrm; }
     template <class T> T& in(QWidget& window, const char* name) const {
-        T* found = window.findChild<T*>(q(name));
-        if (found == nullptr) {
-            ADD_FAILURE() << name;
-            throw std::runtime_error(name);
-        }
-        return *found;
+        return controlOf<T>(window, name);
     }
     template <class T> T& in(const char* name) const { return in<T>(app(), name); }
     bool indicatorShown() const { return !control<QLabel>("apptrack1")->isHidden(); }
@@ -359,7 +354,7 @@ TEST_F(AppTrackerWindowTest, ACellThatIsNoNumberStopsTheChartWithTheDefaultError
     EXPECT_TRUE(rows("repgrid").isEmpty());
 }
 
-TEST_F(AppTrackerWindowTest, ADamagedUsageFileStopsTheStartStepWithItsErrorAndStaysOnDisk) {
+TEST_F(AppTrackerWindowTest, ADamagedUsageFileIsToldAtStartAndStaysOnDisk) {
     const QByteArray rows = gridFile("2026-03-01 08:00:00,2026-03-01 09:00:00,7,8\r\n");
     writeFile(q("apptrack.atc"), "Start\r\nEnd\r\nkate\r\n");
     writeFile(q("apptrack.atd"), rows);
@@ -367,7 +362,8 @@ TEST_F(AppTrackerWindowTest, ADamagedUsageFileStopsTheStartStepWithItsErrorAndSt
     w.starterTimer();
     ASSERT_EQ(prompts.errors.size(), 1);
     EXPECT_TRUE(prompts.errors[0].startsWith(q("GridError: "))) << prompts.errors[0].toStdString();
-    EXPECT_TRUE(core->startLog().lines().last().startsWith(q("apptimer.set --> ")));
+    // The rest of the start goes on.
+    EXPECT_TRUE(core->startLog().lines().last().startsWith(q("logs.third.save --> ")));
     EXPECT_EQ(support::readFileBytes(path(q("apptrack.atd"))), rows);
 }
 

@@ -68,12 +68,7 @@ protected:
     }
 
     template <class T> T& in(QDialog& dialog, const char* name) const {
-        T* found = dialog.findChild<T*>(QString::fromLatin1(name));
-        if (found == nullptr) {
-            ADD_FAILURE() << name;
-            throw std::runtime_error(name);
-        }
-        return *found;
+        return controlOf<T>(dialog, name);
     }
 
     Table rowsOnDisk() const {

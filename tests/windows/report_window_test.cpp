@@ -89,14 +89,7 @@ protected:
     }
 
     Treportfrm& report() const { return *windows.reportfrm; }
-    template <class T> T& in(const char* name) const {
-        T* found = report().findChild<T*>(QString::fromLatin1(name));
-        if (found == nullptr) {
-            ADD_FAILURE() << name;
-            throw std::runtime_error(name);
-        }
-        return *found;
-    }
+    template <class T> T& in(const char* name) const { return controlOf<T>(report(), name); }
     QLineEdit& edit(const char* name) const { return in<QLineEdit>(name); }
     QStringList memoLines() const {
         return in<QPlainTextEdit>("reportmemo").toPlainText().split(u'\n');

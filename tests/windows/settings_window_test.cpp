@@ -42,31 +42,13 @@ const QByteArray kSettings = "[Settings]\n"
 class SettingsWindowTest : public WindowFixture {
 protected:
     Tsettingsfrm& window() const { return *windows.settingsfrm; }
-    template <class T> T& in(const char* name) const {
-        T* found = window().findChild<T*>(QString::fromLatin1(name));
-        if (found == nullptr) {
-            ADD_FAILURE() << name;
-            throw std::runtime_error(name);
-        }
-        return *found;
-    }
+    template <class T> T& in(const char* name) const { return controlOf<T>(window(), name); }
     QCheckBox& box(const char* name) const { return in<QCheckBox>(name); }
     QRadioButton& mode(int index) const {
         return *in<QGroupBox>("remindermode").findChildren<QRadioButton*>().at(index);
     }
-    // Opens the window from the main window's button and runs `act` while it is shown; closes
-    // it if the act did not, so that a wrong step cannot hang the test.
     void openFromMainWindow(std::function<void()> act) {
-        QTimer::singleShot(0, &scope, [this, act = std::move(act)] {
-            EXPECT_TRUE(window().isVisible());
-            EXPECT_TRUE(window().isModal());
-            act();
-            if (window().isVisible()) {
-                window().reject();
-            }
-        });
-        control<QToolButton>("settingsbtn")->click();
-        EXPECT_FALSE(window().isVisible());
+        WindowFixture::openFromMainWindow(window(), "settingsbtn", std::move(act));
     }
     QByteArray settingsBytes() const { return support::readFileBytes(path("tallyhour.ini")); }
     // Key=value lines of one section of the settings file.

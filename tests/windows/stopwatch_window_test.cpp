@@ -25,14 +25,7 @@ protected:
     }
 
     Tstopperfrm& window() const { return *windows.stopperfrm; }
-    template <class T> T& in(const char* name) const {
-        T* found = window().findChild<T*>(QString::fromLatin1(name));
-        if (found == nullptr) {
-            ADD_FAILURE() << name;
-            throw std::runtime_error(name);
-        }
-        return *found;
-    }
+    template <class T> T& in(const char* name) const { return controlOf<T>(window(), name); }
     QString text(const char* label) const { return in<QLabel>(label).text(); }
     void click(const char* button) { in<QPushButton>(button).click(); }
     void expectButtons(bool start, bool stop, bool reset) {
@@ -59,19 +52,8 @@ protected:
         EXPECT_TRUE(support::waitUntil([&] { return text("watch") == shown; }, 10s));
         click("stopbtn");
     }
-    // Opens the window from the main window's button and runs `act` while it is shown; closes it
-    // if the act did not, so that a wrong step cannot hang the test.
     void openFromMainWindow(std::function<void()> act) {
-        QTimer::singleShot(0, &scope, [this, act = std::move(act)] {
-            EXPECT_TRUE(window().isVisible());
-            EXPECT_TRUE(window().isModal());
-            act();
-            if (window().isVisible()) {
-                window().reject();
-            }
-        });
-        control<QToolButton>("TntSpeedButton2")->click();
-        EXPECT_FALSE(window().isVisible());
+        WindowFixture::openFromMainWindow(window(), "TntSpeedButton2", std::move(act));
     }
 
     QObject scope;

@@ -14,12 +14,16 @@
 #include "tests/support/fake_clock.h"
 #include "tests/support/scripted_prompts.h"
 
+#include <QAbstractButton>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <stdexcept>
 
 // All windows of the program on a private program folder, a fake clock and scripted prompts.
 // Tests may write settings or language files into the folder before calling create().
@@ -51,6 +55,31 @@ protected:
         T* found = windows.mainfrm->findChild<T*>(QString::fromLatin1(name));
         EXPECT_NE(found, nullptr) << name;
         return found;
+    }
+
+    // A control of any window by its name; a missing one fails the test and ends it.
+    template <class T> static T& controlOf(const QWidget& window, const char* name) {
+        T* found = window.findChild<T*>(QString::fromLatin1(name));
+        if (found == nullptr) {
+            ADD_FAILURE() << name;
+            throw std::runtime_error(name);
+        }
+        return *found;
+    }
+    // Clicks the main window's button that opens `window` modally and runs `act` while it
+    // shows; closes the window if the act did not, so that a wrong step cannot hang the test.
+    void openFromMainWindow(QDialog& window, const char* button, std::function<void()> act) {
+        QObject scope;
+        QTimer::singleShot(0, &scope, [&window, act = std::move(act)] {
+            EXPECT_TRUE(window.isVisible());
+            EXPECT_TRUE(window.isModal());
+            act();
+            if (window.isVisible()) {
+                window.reject();
+            }
+        });
+        control<QAbstractButton>(button)->click();
+        EXPECT_FALSE(window.isVisible());
     }
 
     QString folder() const { return dir.path() + QLatin1Char('/'); }
