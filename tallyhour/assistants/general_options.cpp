@@ -1,6 +1,5 @@
 #include "tallyhour/assistants/general_options.h"
 
-#include "tallyhour/recorder/session_recorder.h"
 #include "tallyhour/recorder/settings.h"
 
 namespace {
@@ -25,8 +24,7 @@ GeneralOptions GeneralOptions::read(const Settings& settings) {
     return options;
 }
 
-void applyGeneralOptions(const GeneralOptions& options, Settings& settings,
-                         SessionRecorder& recorder) {
+void storeGeneralOptions(const GeneralOptions& options, Settings& settings) {
     settings.file().writeStringsOrThrow({
         {kSection, QStringLiteral("WinStart"), flag(options.winStart)},
         {kSection, QStringLiteral("MinStart"), flag(options.minStart)},
@@ -38,5 +36,4 @@ void applyGeneralOptions(const GeneralOptions& options, Settings& settings,
         {kSection, QStringLiteral("DailyLimit"), settings.format().timeText(options.dailyLimit)},
         {kSection, QStringLiteral("ReminderMode"), QString::number(options.reminderMode)},
     });
-    recorder.limitSettingsChanged();
 }

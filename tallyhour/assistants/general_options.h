@@ -2,7 +2,6 @@
 
 #include <QTime>
 
-class SessionRecorder;
 class Settings;
 
 // The general options that the settings window edits, as the settings file holds them.
@@ -23,8 +22,7 @@ struct GeneralOptions {
     static GeneralOptions read(const Settings& settings);
 };
 
-// OK of the settings window: writes every option in one replace of the settings file (all or,
-// with InOutError, none), then lets the session recorder take up the daily limit and the
-// notification mode.
-void applyGeneralOptions(const GeneralOptions& options, Settings& settings,
-                         SessionRecorder& recorder);
+// OK of the settings window: writes every option in one replace of the settings file, all of
+// them or, with InOutError, none. The session recorder takes up the daily limit and the
+// notification mode afterwards (SessionRecorder::limitSettingsChanged).
+void storeGeneralOptions(const GeneralOptions& options, Settings& settings);

@@ -201,13 +201,24 @@ void Tsettingsfrm::okbtnClick() {
     options.makeBackup = backup->isChecked();
     options.overWriteBackup = backupover->isChecked();
     try {
-        applyGeneralOptions(options, core_.settings(), core_.recorder());
+        storeGeneralOptions(options, core_.settings());
     } catch (const std::exception& error) {
         // Nothing was stored; the window stays open with the user's choices.
         core_.prompts().errorBox(errorBoxText(error));
         return;
     }
+    // The options are stored: the main window shows them even when the running session's start
+    // does not read as a moment for the new end time.
+    QString recorderError;
+    try {
+        core_.recorder().limitSettingsChanged();
+    } catch (const std::exception& error) {
+        recorderError = errorBoxText(error);
+    }
     emit optionsApplied();
+    if (!recorderError.isEmpty()) {
+        core_.prompts().errorBox(recorderError);
+    }
     accept();
 }
 

@@ -72,7 +72,7 @@ TEST_F(DesktopIntegration, RemovingCreatesAMissingFolder) {
     EXPECT_TRUE(QFileInfo(autostart()).isDir());
 }
 
-TEST_F(DesktopIntegration, AFolderThatCannotBeWrittenChangesNothing) {
+TEST_F(DesktopIntegration, WithoutAFolderToWriteIntoNothingChanges) {
     // Adding never creates the folder; and where a file stands in its place not even an
     // administrator can create or write it.
     EXPECT_EQ(toggleSessionStart(false, program_, autostart(), settings_), std::nullopt);

@@ -193,6 +193,22 @@ TEST_F(SettingsWindowTest, OkSetsTheExpectedEndOrNotAvailableByTheNotificationMo
     }
 }
 
+TEST_F(SettingsWindowTest, AStartThatDoesNotReadKeepsTheStoredOptionsAndClosesWithTheError) {
+    create();
+    core->recorder().fields().started = QStringLiteral("edited by hand");
+    openFromMainWindow([this] {
+        mode(1).click();
+        box("checkforupdates").click();
+        in<QPushButton>("okbtn").click();
+        EXPECT_FALSE(window().isVisible());
+    });
+    EXPECT_EQ(section("Settings").at("ReminderMode"), "1");
+    ASSERT_EQ(prompts.errors.size(), 1);
+    EXPECT_TRUE(prompts.errors[0].startsWith(QStringLiteral("ConvertError: ")))
+        << prompts.errors[0].toStdString();
+    EXPECT_FALSE(control<QLabel>("updatecheck")->isHidden()) << "the indicators follow at once";
+}
+
 TEST_F(SettingsWindowTest, ContactButtonsOpenTheirAddresses) {
     create();
     std::vector<QUrl> opened;
