@@ -53,6 +53,11 @@ UpdateCheck::UpdateCheck(Environment environment) : env_(std::move(environment))
             return static_cast<int>(QRandomGenerator::global()->bounded(count));
         };
     }
+    if (!env_.startModule) {
+        env_.startModule = [](const QString& program, const QStringList& arguments) {
+            QProcess::startDetached(program, arguments);
+        };
+    }
 }
 
 QStringList UpdateCheck::moduleArguments(const QString& serverLine, Variant variant) {
@@ -91,11 +96,13 @@ void UpdateCheck::startModule(Variant variant) {
     }
     const QString& line = lines.at(env_.pick(static_cast<int>(lines.size())));
     // Started on its own: the program neither waits for it nor reads what it did.
-    QProcess::startDetached(env_.programFolder + kModule, moduleArguments(line, variant));
+    env_.startModule(env_.programFolder + kModule, moduleArguments(line, variant));
 }
 
 void UpdateCheck::compareVersions(Variant variant) {
     const QString target = env_.dataFolder + kTarget;
+    // A copy kept from an earlier check must not stand in for a download that brought nothing.
+    QFile::remove(target);
     const DownloadOutcome outcome =
         downloadToFile(env_.addresses.versionInfo, target, kDownloadTimeout);
     if (outcome == DownloadOutcome::Failed) {

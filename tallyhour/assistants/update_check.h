@@ -34,6 +34,9 @@ public:
         std::function<void(const QString& url)> openPage;
         // Chooses one of `count` servers; uniformly at random unless a test says otherwise.
         std::function<int(int count)> pick = {};
+        // Starts the module on its own, without waiting for it; a detached process unless a test
+        // says otherwise.
+        std::function<void(const QString& program, const QStringList& arguments)> startModule = {};
     };
 
     explicit UpdateCheck(Environment environment);

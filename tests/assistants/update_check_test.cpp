@@ -60,7 +60,8 @@ protected:
                      .message = [](int k) { return kMessages.value(k); },
                      .prompts = prompts,
                      .openPage = [this](const QString& url) { opened.append(url); },
-                     .pick = pick})
+                     .pick = pick,
+                     .startModule = startModule})
             .run(variant);
     }
 
@@ -69,6 +70,8 @@ protected:
     support::ScriptedPrompts prompts;
     QStringList opened;
     std::function<int(int)> pick;
+    // Empty: the module really starts.
+    std::function<void(const QString&, const QStringList&)> startModule;
 };
 
 struct VersionCase {
@@ -187,6 +190,36 @@ TEST_F(UpdateCheckTest, AServerThatNeverAnswersEndsInTheTimeout) {
                   "Exception: Unable to connect to the Internet, make sure you are connected!")});
 }
 
+// The silent check keeps "down.txt" after offering a new release; a later check whose download
+// brings nothing must not read that old copy as the answer.
+struct StaleCopyCase {
+    const char* name;
+    QByteArray kept;
+    Variant variant;
+};
+
+class StaleCopyTest : public UpdateCheckTest,
+                      public ::testing::WithParamInterface<StaleCopyCase> {};
+
+TEST_P(StaleCopyTest, AMissingFileIsNoReferenceEvenWithAnOldCopy) {
+    writeFile("down.txt", GetParam().kept);
+
+    check(GetParam().variant, server.url(QStringLiteral("gone/version.txt")));
+
+    EXPECT_EQ(prompts.errors,
+              QStringList{QStringLiteral("Exception: Reference file can not be found!")});
+    EXPECT_TRUE(prompts.questions.isEmpty());
+    EXPECT_TRUE(prompts.notices.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(path("down.txt")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StaleCopyTest,
+                         ::testing::Values(StaleCopyCase{"OldNewerReleaseSilent", "1.4.0.1\r\n",
+                                                         Variant::Silent},
+                                           StaleCopyCase{"OldSameVersionInteractive", "1.2.3.4\n",
+                                                         Variant::Interactive}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(UpdateCheckTest, AnEmptyVersionFileIsNoReference) {
     server.put(QStringLiteral("version.txt"), "");
     check(Variant::Interactive, server.url(QStringLiteral("version.txt")));
@@ -252,6 +285,22 @@ TEST_F(ModuleStartTest, RandomChoiceStaysWithinTheLines) {
     EXPECT_TRUE(arguments[0] == "/URL:http://one.test/tallyhour.dat" ||
                 arguments[0] == "/URL:http://two.test/tallyhour.dat")
         << arguments[0].toStdString();
+}
+
+// The module's start goes through the environment: the program and arguments it is given are
+// the module beside the program and the chosen line, and nothing else is started.
+TEST_F(ModuleStartTest, TheStartGoesThroughTheEnvironment) {
+    writeFile("servers.txt", "http://one.test/\n");
+    QStringList started;
+    startModule = [&started](const QString& program, const QStringList& arguments) {
+        started = QStringList{program} + arguments;
+    };
+    check(Variant::Interactive, server.url(QStringLiteral("version.txt")));
+
+    EXPECT_EQ(started, (QStringList{path("OstrelInternetUpdater.exe"),
+                                    "/URL:http://one.test/tallyhour.dat", "/CHECK"}));
+    EXPECT_TRUE(prompts.errors.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(path("args.txt")));
 }
 
 struct NoServerCase {
