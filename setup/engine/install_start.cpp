@@ -1,6 +1,8 @@
 #include "setup/engine/install_start.h"
 
+#include "platform/clock.h"
 #include "setup/engine/diagnostics.h"
+#include "setup/engine/install_run.h"
 #include "setup/engine/install_session.h"
 #include "setup/engine/installer_stop.h"
 
@@ -10,6 +12,8 @@ namespace {
 
 constexpr int kNotValidRow = 40;
 constexpr int kInstallErrorRow = 37;
+constexpr int kInstallSuccessfulRow = 30;
+constexpr int kSuccessfullyInstalledRow = 31;
 
 // Windows-style folder names of the setup description ("Maker\Product") as Linux paths.
 QString linuxPath(const QString& path) {
@@ -68,13 +72,13 @@ bool startInstall(InstallSession& session, const InstallChoices& choices) {
     session.program.createdFolders = decision.createdFolders;
     session.program.made = !decision.createdFolders.isEmpty();
 
-    // Nothing is installed into it: what this run made for it goes again.
-    for (const QString& created : std::as_const(session.program.createdFolders))
-        QDir().rmdir(created);
-    throw InstallerStop(
-        ExitCode::CriticalError,
-        QStringLiteral("This setup program cannot install files yet. The program folder would "
-                       "be %1. Nothing was installed.")
-            .arg(QDir::toNativeSeparators(decision.folder)),
-        QStringLiteral("Nothing was installed: this setup program cannot install files yet."));
+    static const SystemClock clock;
+    if (!runInstall(session, clock))
+        return false;
+    if (session.mode.ui == UiMode::Normal && session.description.misc.showSuccessful) {
+        session.message.title = session.text(kInstallSuccessfulRow);
+        throw InstallerStop(session.exitCode, session.product.text() + QLatin1Char(' ') +
+                                                  session.text(kSuccessfullyInstalledRow));
+    }
+    throw InstallerStop(session.exitCode);
 }

@@ -9,9 +9,10 @@ struct InstallChoices;
 // other than the default one.
 //
 // Returns false when a normal run must go back to the first screen (the problem has been told);
-// a passive or silent run ends there instead. Every other outcome ends the run by throwing
-// InstallerStop. This build has no install run yet: once the folder is decided, the folders made
-// for it are removed again and the run ends with ExitCode::CriticalError, nothing installed.
+// a passive or silent run ends there instead, and so it does when a file to install already
+// exists in the folder (install_run.h). Every other outcome ends the run by throwing
+// InstallerStop: after a successful install with the current exit code (and, in a normal run,
+// the success message unless SHOWSUCCESSFUL is off).
 bool startInstall(InstallSession& session, const InstallChoices& choices);
 
 // Fills session.program: the default program folder from INITIALBASEPATH and INITIALFOLDER, and

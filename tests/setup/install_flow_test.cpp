@@ -4,15 +4,12 @@
 #include "tests/setup/setup_run_fixture.h"
 
 #include <QDirIterator>
-#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace {
 
-const QString kNotInstalledPrefix =
-    QStringLiteral("This setup program cannot install files yet. The program folder would be ");
-const QString kNothingInstalled =
-    QStringLiteral("Nothing was installed: this setup program cannot install files yet.");
+const QString kInstalled =
+    QStringLiteral("Tallyhour 1.3 has been successfully installed on your computer!");
 
 class InstallFlowTest : public SetupRunTest {
 protected:
@@ -50,15 +47,14 @@ TEST_F(InstallFlowTest, CancelOnTheFirstScreenEnds22WithoutALog) {
     EXPECT_FALSE(QFileInfo::exists(defaultFolder()));
 }
 
-// Until setup can install files, no run may end as if it had installed something.
-TEST_F(InstallFlowTest, SilentRunEndsAsFailedAndLeavesNoProgramFolder) {
+TEST_F(InstallFlowTest, SilentRunInstallsIntoTheDefaultFolderWithoutAWord) {
     makeSilent();
     writeProduct();
-    EXPECT_EQ(runSetup(session_, setupSteps()), ExitCode::CriticalError);
-    EXPECT_EQ(readSilentFile(), kNothingInstalled + QLatin1Char('\n'));
+    EXPECT_EQ(runSetup(session_, setupSteps()), ExitCode::Success);
+    EXPECT_EQ(readSilentFile(), QString());
     EXPECT_EQ(session_.program.path, defaultFolder());
     EXPECT_TRUE(session_.program.made);
-    EXPECT_FALSE(QFileInfo::exists(defaultFolder()));
+    EXPECT_TRUE(QFileInfo::exists(defaultFolder() + QStringLiteral("/app")));
     EXPECT_EQ(ui_.installWindows, 0);
 }
 
@@ -67,13 +63,13 @@ TEST_F(InstallFlowTest, DefaultFolderComesFromTheSwitch) {
     session_.mode.switches = Switches(QStringLiteral("/SILENT /D=\"") + folder_.path() +
                                       QStringLiteral("/custom/place\""));
     writeProduct();
-    EXPECT_EQ(runSetup(session_, setupSteps()), ExitCode::CriticalError);
+    EXPECT_EQ(runSetup(session_, setupSteps()), ExitCode::Success);
     // A silent run answers the CreateDir question with Yes.
     EXPECT_EQ(session_.program.path, folder_.filePath(QStringLiteral("custom/place")));
     EXPECT_EQ(session_.program.createdFolders,
               QStringList({folder_.filePath(QStringLiteral("custom/place")),
                            folder_.filePath(QStringLiteral("custom"))}));
-    EXPECT_FALSE(QFileInfo::exists(folder_.filePath(QStringLiteral("custom"))));
+    EXPECT_TRUE(QFileInfo::exists(folder_.filePath(QStringLiteral("custom/place/app"))));
 }
 
 TEST_F(InstallFlowTest, WizardMovesThroughItsScreensAndLocksNextUntilAgreement) {
@@ -100,15 +96,15 @@ TEST_F(InstallFlowTest, WizardMovesThroughItsScreensAndLocksNextUntilAgreement) 
         EXPECT_FALSE(form.ended());
         form.install();
     };
-    EXPECT_EQ(runSetup(session_, setupSteps()), ExitCode::CriticalError);
+    EXPECT_EQ(runSetup(session_, setupSteps()), ExitCode::Success);
     EXPECT_EQ(screens, (std::vector<WizardScreen>{WizardScreen::Folder, WizardScreen::Information,
                                                   WizardScreen::Information, WizardScreen::Folder,
                                                   WizardScreen::Install}));
     // The default folder is created without the CreateDir question.
     EXPECT_TRUE(ui_.questions.isEmpty());
     ASSERT_EQ(ui_.notices.size(), 1);
-    EXPECT_TRUE(ui_.notices[0].text.startsWith(
-        QStringLiteral("This setup program cannot install files yet.")));
+    EXPECT_EQ(ui_.notices[0].title, QStringLiteral("Install Successful"));
+    EXPECT_EQ(ui_.notices[0].text, kInstalled);
 }
 
 TEST_F(InstallFlowTest, RefusedFolderReturnsToTheFirstScreen) {
@@ -191,11 +187,9 @@ TEST_P(StartTest, ShowsWhatTheModeAndDescriptionAskFor) {
     session_.mode = {c.mode, Switches(QString::fromLatin1(c.switches))};
     writeDescription(c.programInfo, c.more);
     EXPECT_EQ(runSetup(session_, setupSteps()), c.exitCode);
-    // The notice that nothing was installed names the folder; PassiveRunTellsWhyNothingWasInstalled
-    // checks it.
-    QStringList told = toldTexts().filter(
-        QRegularExpression(QStringLiteral("^(?!") +
-                           QRegularExpression::escape(kNotInstalledPrefix) + QStringLiteral(")")));
+    // The success notice is checked where the wizard installs.
+    QStringList told = toldTexts();
+    told.removeAll(kInstalled);
     if (c.mode == UiMode::Silent)
         told = {readSilentFile().trimmed()};
     EXPECT_EQ(told, c.told);
@@ -223,7 +217,7 @@ INSTANTIATE_TEST_SUITE_P(
                   UiMode::Passive,
                   "/PASSIVE",
                   kWelcome,
-                  ExitCode::CriticalError,
+                  ExitCode::Success,
                   {},
                   0,
                   0},
@@ -232,8 +226,8 @@ INSTANTIATE_TEST_SUITE_P(
                   UiMode::Silent,
                   "/SILENT",
                   kWelcome,
-                  ExitCode::CriticalError,
-                  {kNothingInstalled},
+                  ExitCode::Success,
+                  {QString()},
                   0,
                   0},
         StartCase{
@@ -268,13 +262,16 @@ INSTANTIATE_TEST_SUITE_P(
                   0}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(InstallFlowTest, PassiveRunTellsWhyNothingWasInstalled) {
+// A file to install that is not there ends the copy: the folder made for it goes again.
+TEST_F(InstallFlowTest, PassiveRunTellsACopyFailureAndRollsBack) {
     session_.mode = {UiMode::Passive, Switches(QStringLiteral("/PASSIVE"))};
     writeProduct();
-    EXPECT_EQ(runSetup(session_, setupSteps()), ExitCode::CriticalError);
+    QFile::remove(folder_.filePath(QStringLiteral("app")));
+    EXPECT_EQ(runSetup(session_, setupSteps()), ExitCode::CopyFailed);
     ASSERT_EQ(ui_.notices.size(), 1);
     EXPECT_EQ(ui_.notices[0].text,
-              kNotInstalledPrefix + defaultFolder() + QStringLiteral(". Nothing was installed."));
+              QStringLiteral("Setup error: An error occurred while trying to install."));
+    EXPECT_FALSE(QFileInfo::exists(defaultFolder()));
 }
 
 TEST_F(InstallFlowTest, SplashTitleAndFontFollowTheDescription) {

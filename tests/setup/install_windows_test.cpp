@@ -109,7 +109,7 @@ TEST_F(InstallWindowsTest, WizardGoesForwardAndBackAndLocksNextUntilAgreement) {
     EXPECT_FALSE(next->isEnabled());
     // The install runs once the install screen is on show.
     ASSERT_TRUE(support::waitUntil([&form] { return form.ended(); }, std::chrono::seconds(10)));
-    EXPECT_EQ(form.end().code(), ExitCode::CriticalError);
+    EXPECT_EQ(form.end().code(), ExitCode::Success);
     EXPECT_FALSE(window.isVisible());
 }
 
@@ -186,7 +186,7 @@ TEST_F(InstallWindowsTest, ClassicInstallTakesTheTypedFolder) {
     ui_.answerYes = true;
     child<QPushButton>(&window, "Command1")->click();
     ASSERT_TRUE(form.ended());
-    EXPECT_EQ(form.end().code(), ExitCode::CriticalError);
+    EXPECT_EQ(form.end().code(), ExitCode::Success);
     EXPECT_EQ(session_.program.path, folder_.filePath(QStringLiteral("home")));
     ASSERT_EQ(ui_.questions.size(), 1);
     EXPECT_EQ(ui_.questions[0].text,

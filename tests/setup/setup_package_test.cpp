@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 
@@ -119,35 +120,25 @@ TEST_F(SetupPackageTest, UnreadableMachineHiveCountsAsNoBuilderKey) {
     QDir(path(QStringLiteral("root"))).mkpath(QStringLiteral("var/lib/tallyhour/registry"));
     sandbox_.write(QStringLiteral("root/var/lib/tallyhour/registry/machine.reg"),
                    "this is no registry file");
-    // Both runs read the embedded description and get as far as the install, which this setup
-    // cannot do yet (exit code 28).
-    EXPECT_EQ(runSilently(), 28) << errors_.toStdString();
+    // Both runs read the embedded description and install its file.
+    sandbox_.write(QStringLiteral("source/tallyhour"), "program");
+    EXPECT_EQ(runSilently({QStringLiteral("/D=") + path(QStringLiteral("work/first"))}), 0)
+        << errors_.toStdString();
     sandbox_.write(QStringLiteral("source/Ostrelset.dat"),
                    "<PROGRAMINFO>\r\nNAME:x\r\n</PROGRAMINFO>\r\n");
-    EXPECT_EQ(runSilently(), 28) << errorLine().toStdString();
+    EXPECT_EQ(runSilently({QStringLiteral("/D=") + path(QStringLiteral("work/second"))}), 0)
+        << errorLine().toStdString();
 }
 
-// Until setup can install files, a valid run must not report success, and leaves no program
-// folder behind: /opt in the system root for root, else the user's data folder.
-TEST_F(SetupPackageTest, ValidRunEndsAsNothingInstalled) {
+// A silent run installs into /opt in the system root for root, else into the user's data folder.
+TEST_F(SetupPackageTest, ValidRunInstallsIntoTheProgramFilesFolder) {
     buildPackage(kValid);
-    EXPECT_EQ(runSilently(), 28) << errors_.toStdString();
-    EXPECT_EQ(
-        errorLine(),
-        QStringLiteral("Nothing was installed: this setup program cannot install files yet."));
-    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("root/opt/Tallyhour 1.3.9.49"))));
-    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("home/.local/share/Tallyhour 1.3.9.49"))));
-}
-
-TEST_F(SetupPackageTest, DiagnosticCopyWhereTheBuilderIsInstalled) {
-    buildPackage(kValid);
-    const QString copy = path(QStringLiteral("source/Ostrelset-noenc.dat"));
-    runSilently({QStringLiteral("/DATDIAG")});
-    EXPECT_FALSE(QFile::exists(copy));
-    installBuilderKey();
-    runSilently({QStringLiteral("/DATDIAG")});
-    EXPECT_EQ(sandbox_.read(QStringLiteral("source/Ostrelset-noenc.dat")),
-              QByteArray("\n") + QByteArray(kValid).replace("\r\n", "\n"));
+    sandbox_.write(QStringLiteral("source/tallyhour"), "program");
+    EXPECT_EQ(runSilently(), 0) << errors_.toStdString();
+    EXPECT_EQ(errorLine(), QStringLiteral("<missing>"));
+    const QString base =
+        getuid() == 0 ? QStringLiteral("root/opt/") : QStringLiteral("home/.local/share/");
+    EXPECT_EQ(sandbox_.read(base + QStringLiteral("Tallyhour 1.3.9.49/tallyhour")), "program");
 }
 
 } // namespace

@@ -43,6 +43,7 @@ protected:
                           "\n</PROGRAMINFO>\n<INSTALL>\napp <TO> <PROGRAMFOLDER>\n</INSTALL>\n" +
                           more);
         makeFile(QStringLiteral("bp-ostrelsetflag.dat")); // lets a program without payload read it
+        makeFile(QStringLiteral("app"));
     }
 
     QTemporaryDir folder_;

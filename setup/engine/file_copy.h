@@ -1,0 +1,39 @@
+#pragma once
+
+#include "platform/error.h"
+#include "setup/engine/file_list.h"
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+class InstallLog;
+struct InstallRecord;
+
+// A copy the run cannot go on from: an unreadable source, a target that cannot be written.
+class CopyError : public Error {
+public:
+    using Error::Error;
+    const char* className() const override { return "CopyError"; }
+};
+
+// Where replaced files outside the program folder are saved, with the index "ovindex.dat" (one
+// line per backup: the backup's file name, a tab, the replaced file's path), read-only.
+QString overwriteBackupFolder(const QString& programFolder);
+
+// The targets of the list that already exist in the program folder or below it.
+QStringList existingProgramFiles(const QList<CopyEntry>& entries, const QString& programFolder);
+
+// Copies the entries in order, logging each. Missing target folders are created and recorded.
+// A target that exists outside the program folder is replaced only with overwrite mode 1, after
+// its content was saved to the backup folder; with mode 0 it is left alone. A copied file whose
+// size differs from its source is "seemingly unsuccessful": logged, and with an error mode other
+// than 0 also passed to tellCorrupted; the copy goes on. Every file written is recorded before
+// the next one starts, so a CopyError leaves a record a rollback can take back completely.
+void copyFiles(const QList<CopyEntry>& entries, const QString& programFolder, InstallRecord& record,
+               InstallLog& log, const std::function<void(const QString& file)>& tellCorrupted);
+
+// Creates the missing levels of the folder, recording each level created (the highest first).
+// False when it cannot be created.
+bool createFolder(const QString& folder, InstallRecord& record);

@@ -1,0 +1,75 @@
+#include "setup/engine/file_list.h"
+
+#include "setup/engine/setup_description.h"
+
+#include <QDir>
+#include <QDirIterator>
+
+namespace {
+
+const QString kProgramFolderToken = QStringLiteral("<PROGRAMFOLDER>");
+
+QString linuxPath(QString path) {
+    return path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+}
+
+QString resolvedTarget(const QString& target, const QString& programFolder) {
+    QString path = target;
+    if (path.startsWith(kProgramFolderToken, Qt::CaseInsensitive))
+        path = programFolder + path.mid(kProgramFolderToken.size());
+    path = QDir::cleanPath(linuxPath(path));
+    if (path.contains(QLatin1Char('<')) || !QDir::isAbsolutePath(path))
+        throw FileListError("the target folder of this file cannot be found here: " +
+                            target.toStdString());
+    return path;
+}
+
+// "*.*" matches every name, with or without a point, as it did where the descriptions come from.
+QString namePattern(const QString& pattern) {
+    return pattern == QLatin1String("*.*") ? QStringLiteral("*") : pattern;
+}
+
+} // namespace
+
+QList<CopyEntry> copyEntries(const InstallFile& file, const QString& sourceFolder,
+                             const QString& programFolder) {
+    const QString source = linuxPath(file.source.mid(1)); // without the leading backslash
+    const QString target = resolvedTarget(file.target, programFolder);
+    const auto entry = [&file](const QString& from, const QString& to) {
+        return CopyEntry{from, to, file.errorMode, file.overwriteMode};
+    };
+    if (!file.multiFile)
+        return {entry(QDir(sourceFolder).filePath(source), target)};
+
+    const qsizetype slash = source.lastIndexOf(QLatin1Char('/'));
+    const QString folder = QDir(sourceFolder).filePath(slash < 0 ? QString() : source.left(slash));
+    const QString pattern = namePattern(source.mid(slash + 1));
+    const QString targetFolder = target.left(target.lastIndexOf(QLatin1Char('/')));
+
+    QStringList folders{folder};
+    if (file.recursive) {
+        QDirIterator below(folder, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden,
+                           QDirIterator::Subdirectories);
+        while (below.hasNext()) {
+            folders << below.next();
+            if (folders.size() - 1 > kMaxRecursiveFolders)
+                throw FileListError(
+                    QStringLiteral("CRITICAL ERROR: More than 32,760 subfolders were found in %1. "
+                                   "This is more than Ostrel Setup can handle.")
+                        .arg(QDir::toNativeSeparators(folder))
+                        .toStdString());
+        }
+    }
+    QList<CopyEntry> entries;
+    const QDir base(folder);
+    for (const QString& each : std::as_const(folders)) {
+        QDir dir(each, pattern, QDir::Name | QDir::IgnoreCase, QDir::Files | QDir::Hidden);
+        dir.setNameFilters({pattern});
+        const QStringList names = dir.entryList();
+        for (const QString& name : names) {
+            const QString from = dir.filePath(name);
+            entries << entry(from, targetFolder + QLatin1Char('/') + base.relativeFilePath(from));
+        }
+    }
+    return entries;
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// A file the install replaced, and where its old content was saved first.
+struct FileBackup {
+    QString original;
+    QString copy;
+};
+
+// What the install run has changed so far: the uninstall information lists it, and a rollback
+// takes it back.
+struct InstallRecord {
+    // Every file the run created or replaced, in order.
+    QStringList installedFiles;
+    // Every folder level the run created, in the order remembered (the program folder's levels
+    // deepest first, then those made for targets, each made level before the levels below it).
+    QStringList createdFolders;
+    // Files outside the program folder replaced with overwrite mode 1, in order.
+    QList<FileBackup> overwriteBackups;
+};

@@ -1,0 +1,91 @@
+#include "setup/engine/install_run.h"
+
+#include "setup/engine/file_copy.h"
+#include "setup/engine/file_list.h"
+#include "setup/engine/install_log.h"
+#include "setup/engine/install_record.h"
+#include "setup/engine/install_session.h"
+#include "setup/engine/installer_stop.h"
+#include "setup/engine/rollback.h"
+
+#include <QDir>
+
+namespace {
+
+constexpr int kFilesExistRow = 36;
+constexpr int kInstallErrorRow = 37;
+const QString kFilesExistSilentText = QStringLiteral(
+    "One or more of the files that need to be installed already exist in the target folder.");
+const QString kInstallErrorSilentText =
+    QStringLiteral("An error occurred while trying to install.");
+
+QList<CopyEntry> fileList(const InstallSession& session, InstallLog& log) {
+    log.begin(QStringLiteral("inserting the user chosen program path into the Ostrelset.dat "
+                             "file"));
+    QList<CopyEntry> entries;
+    for (const InstallFile& file : session.description.files)
+        entries += copyEntries(file, session.places.sourceFolder, session.program.path);
+    log.end(QStringLiteral("inserting the user chosen program path into the Ostrelset.dat file"));
+    return entries;
+}
+
+void removeMadeFolders(const InstallSession& session) {
+    for (const QString& folder : session.program.createdFolders)
+        QDir().rmdir(folder);
+}
+
+} // namespace
+
+bool runInstall(InstallSession& session, const Clock& clock) {
+    InstallLog log(clock);
+    log.open(session);
+    log.writeHeader(session);
+    InstallRecord record;
+    record.createdFolders = session.program.createdFolders;
+    try {
+        const QList<CopyEntry> entries = fileList(session, log);
+
+        log.begin(QStringLiteral("copying files"));
+        const QStringList existing = existingProgramFiles(entries, session.program.path);
+        if (!existing.isEmpty()) {
+            log.note(QStringLiteral("File already exists in the program folder: ") +
+                     existing.first());
+            log.line(QStringLiteral("**INSTALL FAILED!**"));
+            log.close(session);
+            removeMadeFolders(session);
+            session.exitCode = ExitCode::FileAlreadyExists;
+            if (session.mode.ui != UiMode::Normal)
+                throw InstallerStop(ExitCode::FileAlreadyExists, session.text(kFilesExistRow),
+                                    kFilesExistSilentText);
+            session.tell(session.text(kFilesExistRow));
+            return false;
+        }
+        const bool silent = session.mode.ui == UiMode::Silent;
+        copyFiles(entries, session.program.path, record, log,
+                  [&session, silent](const QString& file) {
+                      if (!silent)
+                          session.tell(QStringLiteral("ERROR: A serious problem occurred!  The "
+                                                      "file: ") +
+                                       QDir::toNativeSeparators(file) +
+                                       QStringLiteral(" may be corrupted! Installation will now "
+                                                      "continue."));
+                  });
+        log.end(QStringLiteral("copying files"));
+    } catch (const InstallerStop&) {
+        throw;
+    } catch (const Error& error) {
+        log.line();
+        log.line(QStringLiteral("**CRITICAL ERROR ENCOUNTERED!**"));
+        log.line(QStringLiteral("ERROR DESCRIPTION: ") + QString::fromStdString(error.what()));
+        rollBack(record, session.program.path, log);
+        log.line();
+        log.line(QStringLiteral("**INSTALL FAILED!**"));
+        log.close(session);
+        throw InstallerStop(ExitCode::CopyFailed, session.text(kInstallErrorRow),
+                            kInstallErrorSilentText);
+    }
+    log.end(QStringLiteral("Program Installation"));
+    log.line(QStringLiteral("**PROGRAM INSTALLATION COMPLETE!**"));
+    log.close(session);
+    return true;
+}

@@ -1,0 +1,188 @@
+// End to end on the built programs: a package made by setup-builder installs a small payload
+// silently into a sandbox, and what is left on disk is checked - after success, after a second
+// install into the same folder, and after a copy that fails halfway and is rolled back.
+#include "tests/setup/setup_sandbox.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+namespace {
+
+class InstallRunTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(sandbox_.isValid());
+        ASSERT_TRUE(QDir(path(QStringLiteral("source"))).mkpath(QStringLiteral("data/deep/er")));
+        sandbox_.write(QStringLiteral("source/tallyhour"), "program");
+        sandbox_.write(QStringLiteral("source/data/readme"), "no extension");
+        sandbox_.write(QStringLiteral("source/data/Notes.TXT"), "notes");
+        sandbox_.write(QStringLiteral("source/data/deep/er/table.txt"), "table");
+        sandbox_.write(QStringLiteral("source/data/deep/skip.dat"), "not matched by *.txt");
+        sandbox_.write(QStringLiteral("work/shared.cfg"), "the user's own settings");
+    }
+
+    QString path(const QString& name) const { return sandbox_.path(name); }
+    QString programFolder() const { return path(QStringLiteral("work/Apps/Tallyhour")); }
+
+    // The product with a silent-run folder of its own below work/, and more <INSTALL> lines.
+    void buildPackage(const QByteArray& installLines, const QByteArray& misc = {}) {
+        const QByteArray description =
+            "<PROGRAMINFO>\r\nNAME:Tallyhour\r\nVERSION:1.3\r\n</PROGRAMINFO>\r\n<INSTALL>\r\n" +
+            installLines + "</INSTALL>\r\n<MISCELLANEOUS>\r\n" + misc + "</MISCELLANEOUS>\r\n";
+        sandbox_.write(QStringLiteral("work/plain.dat"), description);
+        const SetupSandbox::Run built =
+            sandbox_.run(QStringLiteral(SETUP_BUILDER_PROGRAM),
+                         {QStringLiteral("--description"), path(QStringLiteral("work/plain.dat")),
+                          QStringLiteral("--stub"), QStringLiteral(SETUP_PROGRAM),
+                          QStringLiteral("--output"), path(QStringLiteral("source/Setup"))},
+                         path(QStringLiteral("work")));
+        ASSERT_EQ(built.exitCode, 0) << built.errors.toStdString();
+    }
+    int install() {
+        const SetupSandbox::Run run =
+            sandbox_.run(path(QStringLiteral("source/Setup")),
+                         {QStringLiteral("/SILENT"), QStringLiteral("/D=") + programFolder()},
+                         path(QStringLiteral("source")));
+        errors_ = run.errors;
+        return run.exitCode;
+    }
+    QString errorLine() const { return silentErrorLine(path(QStringLiteral("tmp"))); }
+    // Every file and folder below the sandbox folder, relative to it.
+    QStringList tree(const QString& folder) const {
+        QStringList found;
+        QDirIterator entries(path(folder), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                             QDirIterator::Subdirectories);
+        while (entries.hasNext())
+            found << QDir(path(folder)).relativeFilePath(entries.next());
+        found.sort();
+        return found;
+    }
+
+    SetupSandbox sandbox_;
+    QString errors_;
+};
+
+const QByteArray kPayload = "tallyhour <TO> <PROGRAMFOLDER>\r\n"
+                            "data\\*.* <TO> <PROGRAMFOLDER>\\data\r\n"
+                            "data\\*.txt<RECURSIVE> <TO> <PROGRAMFOLDER>\\tables\r\n";
+
+TEST_F(InstallRunTest, SilentInstallCopiesThePayloadAndASecondInstallEnds35) {
+    buildPackage(kPayload);
+    ASSERT_EQ(install(), 0) << errors_.toStdString() << errorLine().toStdString();
+    // "*.*" takes names without a point too; "*.txt" ignores letter case and, recursive, keeps
+    // the relative places of the subfolders.
+    EXPECT_EQ(
+        tree(QStringLiteral("work/Apps")),
+        (QStringList{"Tallyhour", "Tallyhour/data", "Tallyhour/data/Notes.TXT",
+                     "Tallyhour/data/readme", "Tallyhour/tables", "Tallyhour/tables/Notes.TXT",
+                     "Tallyhour/tables/deep", "Tallyhour/tables/deep/er",
+                     "Tallyhour/tables/deep/er/table.txt", "Tallyhour/tallyhour"}));
+    EXPECT_EQ(sandbox_.read(QStringLiteral("work/Apps/Tallyhour/tables/deep/er/table.txt")),
+              "table");
+    EXPECT_EQ(sandbox_.read(QStringLiteral("work/Apps/Tallyhour/tallyhour")), "program");
+    // Without KEEPLOGFILE the install log goes at the end.
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("source/Install Log-Tallyhour.txt"))));
+
+    sandbox_.write(QStringLiteral("source/tallyhour"), "a newer program");
+    EXPECT_EQ(install(), 35);
+    EXPECT_EQ(errorLine(), QStringLiteral("One or more of the files that need to be installed "
+                                          "already exist in the target folder."));
+    EXPECT_EQ(sandbox_.read(QStringLiteral("work/Apps/Tallyhour/tallyhour")), "program");
+}
+
+TEST_F(InstallRunTest, KeptLogIsFramedFromHeaderToCompletion) {
+    buildPackage(kPayload, "KEEPLOGFILE:1\r\n");
+    ASSERT_EQ(install(), 0) << errorLine().toStdString();
+    const QStringList lines =
+        QString::fromUtf8(sandbox_.read(QStringLiteral("source/Install Log-Tallyhour.txt")))
+            .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_TRUE(lines.first().startsWith(QStringLiteral("INSTALLATION LOG FILE FOR Tallyhour1.3")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("SILENT INSTALL!")));
+    EXPECT_TRUE(lines.contains(QStringLiteral(" - Installation Destination: ") + programFolder()));
+    EXPECT_EQ(lines.last(), QStringLiteral("**PROGRAM INSTALLATION COMPLETE!**"));
+    // Every section opened is closed, in order.
+    QStringList open;
+    for (const QString& line : lines) {
+        if (line.startsWith(QStringLiteral(" - BEGIN ")))
+            open << line.mid(9).section(QStringLiteral(" ("), 0, 0);
+        else if (line.startsWith(QStringLiteral(" - END "))) {
+            ASSERT_FALSE(open.isEmpty()) << line.toStdString();
+            EXPECT_EQ(open.takeLast(), line.mid(7).section(QStringLiteral(" ("), 0, 0));
+        }
+    }
+    EXPECT_TRUE(open.isEmpty()) << open.join(u',').toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral(" - Processing file (ERROR MODE 1): ") +
+                               path(QStringLiteral("source/tallyhour")) + QStringLiteral("<TO>") +
+                               programFolder() + QStringLiteral("/tallyhour")));
+}
+
+struct OverwriteCase {
+    const char* name;
+    int overwriteMode;
+    QByteArray sharedAfter;
+};
+
+class OverwriteOutside : public InstallRunTest,
+                         public testing::WithParamInterface<OverwriteCase> {};
+
+// A file outside the program folder is replaced only with overwrite mode 1, and then its old
+// content is kept in the backup folder with one index line.
+TEST_P(OverwriteOutside, ReplacesOnlyInMode1WithABackup) {
+    sandbox_.write(QStringLiteral("source/shared.cfg"), "the program's settings");
+    buildPackage("OVERWRITE:" + QByteArray::number(GetParam().overwriteMode) +
+                 "\r\nshared.cfg <TO> " + path(QStringLiteral("work/shared.cfg")).toUtf8() +
+                 "\r\ntallyhour <TO> <PROGRAMFOLDER>\r\n");
+    ASSERT_EQ(install(), 0) << errorLine().toStdString();
+    EXPECT_EQ(sandbox_.read(QStringLiteral("work/shared.cfg")), GetParam().sharedAfter);
+    const QString backups = QStringLiteral("work/Apps/Tallyhour/OverwriteFileBackups/");
+    if (GetParam().overwriteMode == 1) {
+        EXPECT_EQ(sandbox_.read(backups + QStringLiteral("ov1.bak")), "the user's own settings");
+        EXPECT_EQ(sandbox_.read(backups + QStringLiteral("ovindex.dat")),
+                  "ov1.bak\t" + path(QStringLiteral("work/shared.cfg")).toUtf8() + '\n');
+        EXPECT_FALSE(QFile::permissions(path(backups + QStringLiteral("ovindex.dat"))) &
+                     QFileDevice::WriteOwner);
+    } else {
+        EXPECT_FALSE(QFileInfo::exists(path(backups)));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, OverwriteOutside,
+                         testing::Values(OverwriteCase{"Mode0", 0, "the user's own settings"},
+                                         OverwriteCase{"Mode1", 1, "the program's settings"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct FailureCase {
+    const char* name;
+    bool folder; // a folder in the file's place, else no file
+};
+
+class FailedCopy : public InstallRunTest, public testing::WithParamInterface<FailureCase> {};
+
+// A source that cannot be read halfway through ends with 3: the replaced file is back, and
+// nothing the run copied or created is left.
+TEST_P(FailedCopy, RollsBackAndEnds3) {
+    sandbox_.write(QStringLiteral("source/shared.cfg"), "the program's settings");
+    if (GetParam().folder)
+        QDir(path(QStringLiteral("source"))).mkdir(QStringLiteral("broken"));
+    buildPackage("OVERWRITE:1\r\nshared.cfg <TO> " +
+                 path(QStringLiteral("work/shared.cfg")).toUtf8() + "\r\n" + kPayload +
+                 "broken <TO> <PROGRAMFOLDER>\\more\\broken\r\n");
+    const QStringList before = tree(QStringLiteral("work"));
+
+    EXPECT_EQ(install(), 3);
+    EXPECT_EQ(errorLine(), QStringLiteral("An error occurred while trying to install."));
+    EXPECT_EQ(sandbox_.read(QStringLiteral("work/shared.cfg")), "the user's own settings");
+    EXPECT_EQ(tree(QStringLiteral("work")), before);
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("work/Apps"))));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sources, FailedCopy,
+                         testing::Values(FailureCase{"Folder", true},
+                                         FailureCase{"Missing", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
