@@ -9,8 +9,22 @@
 
 namespace {
 
-size_t collect(char* data, size_t size, size_t count, void* body) {
-    static_cast<QByteArray*>(body)->append(data, static_cast<qsizetype>(size * count));
+// The body as it arrives, up to a limit: a server that sends no length, or a false one, is
+// stopped as soon as it passes the limit.
+struct Body {
+    QByteArray bytes;
+    qint64 limit = 0;
+    bool tooLarge = false;
+};
+
+size_t collect(char* data, size_t size, size_t count, void* sink) {
+    auto* body = static_cast<Body*>(sink);
+    const qint64 length = static_cast<qint64>(size * count);
+    if (body->bytes.size() + length > body->limit) {
+        body->tooLarge = true;
+        return 0; // ends the transfer with a write error
+    }
+    body->bytes.append(data, static_cast<qsizetype>(length));
     return size * count;
 }
 
@@ -26,7 +40,7 @@ void initialiseOnce() {
 
 } // namespace
 
-Download fetchUrl(const QString& url, std::chrono::milliseconds timeout) {
+Download fetchUrl(const QString& url, std::chrono::milliseconds timeout, qint64 maxBytes) {
     initialiseOnce();
     Download result;
     const std::unique_ptr<CURL, EasyDeleter> curl(curl_easy_init());
@@ -39,7 +53,10 @@ Download fetchUrl(const QString& url, std::chrono::milliseconds timeout) {
     CURL* c = curl.get();
     curl_easy_setopt(c, CURLOPT_URL, address.constData());
     curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    // A redirect must not drop the encryption the address asked for.
+    curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR,
+                     url.startsWith(QLatin1String("https:"), Qt::CaseInsensitive) ? "https"
+                                                                                  : "http,https");
     curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(c, CURLOPT_MAXREDIRS, 10L);
     curl_easy_setopt(c, CURLOPT_FAILONERROR, 1L);
@@ -48,24 +65,32 @@ Download fetchUrl(const QString& url, std::chrono::milliseconds timeout) {
     // the program.
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, message);
+    // A length announced beyond the limit is refused before the body comes.
+    curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBytes));
+    Body body;
+    body.limit = maxBytes;
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &collect);
-    curl_easy_setopt(c, CURLOPT_WRITEDATA, &result.body);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, &body);
 
     const CURLcode code = curl_easy_perform(c);
     if (code == CURLE_OK) {
         result.outcome = DownloadOutcome::Saved;
+        result.body = std::move(body.bytes);
         return result;
     }
-    result.body.clear();
     result.outcome =
         code == CURLE_HTTP_RETURNED_ERROR ? DownloadOutcome::Missing : DownloadOutcome::Failed;
-    result.error = QString::fromUtf8(message[0] != '\0' ? message : curl_easy_strerror(code));
+    if (body.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+        result.error = QStringLiteral("the file is larger than %1 bytes").arg(maxBytes);
+    } else {
+        result.error = QString::fromUtf8(message[0] != '\0' ? message : curl_easy_strerror(code));
+    }
     return result;
 }
 
 DownloadOutcome downloadToFile(const QString& url, const QString& target,
-                               std::chrono::milliseconds timeout) {
-    const Download download = fetchUrl(url, timeout);
+                               std::chrono::milliseconds timeout, qint64 maxBytes) {
+    const Download download = fetchUrl(url, timeout, maxBytes);
     if (download.outcome != DownloadOutcome::Saved) {
         return download.outcome;
     }

@@ -19,12 +19,13 @@ struct Download {
     QString error;
 };
 
-// Fetches an http or https address (redirects followed, other schemes refused). The whole
-// transfer, connecting included, must end within `timeout`, so a dead network never holds the
-// caller longer than that.
-Download fetchUrl(const QString& url, std::chrono::milliseconds timeout);
+// Fetches an http or https address (redirects followed, other schemes refused; a start on https
+// stays on https). The whole transfer, connecting included, must end within `timeout`, so a dead
+// network never holds the caller longer than that. A body longer than `maxBytes` fails the
+// download before more of it is read, so a server cannot fill the memory.
+Download fetchUrl(const QString& url, std::chrono::milliseconds timeout, qint64 maxBytes);
 
 // Fetches an address into a file, replacing it atomically; on any outcome but Saved the file is
 // left as it was.
 DownloadOutcome downloadToFile(const QString& url, const QString& target,
-                               std::chrono::milliseconds timeout);
+                               std::chrono::milliseconds timeout, qint64 maxBytes);

@@ -13,6 +13,8 @@
 
 namespace {
 const QString kRelease = QStringLiteral("Tallyhour");
+// Data files and signatures are a few lines; anything much longer is not one.
+constexpr qint64 kMaxTextBytes = 64 * 1024;
 
 TALLYHOUR_ERROR_CLASS(DownloadError);
 
@@ -64,7 +66,7 @@ int UpdateModule::run(const ModuleCommandLine& line) {
 }
 
 int UpdateModule::check(const QUrl& address, bool silent) {
-    const UpdateDataFile data(address, fetch(address, env_.dataTimeout));
+    const UpdateDataFile data(address, fetch(address, env_.dataTimeout, kMaxTextBytes));
     const QString release = data.releaseVersion();
     if (env_.installedVersion.isEmpty()) {
         throw DataFileError("the installed Tallyhour's version cannot be read");
@@ -91,15 +93,16 @@ int UpdateModule::check(const QUrl& address, bool silent) {
 }
 
 int UpdateModule::component(const QUrl& address, const QString& name) {
-    const UpdateDataFile list(address, fetch(address, env_.dataTimeout));
+    const UpdateDataFile list(address, fetch(address, env_.dataTimeout, kMaxTextBytes));
     const QString package = fetchVerified(list.packageAddress(name));
     const int exitCode = env_.runPackage(package, true);
     QFile::remove(package);
     return exitCode == 0 ? Done : RunFailed;
 }
 
-QByteArray UpdateModule::fetch(const QUrl& address, std::chrono::milliseconds timeout) const {
-    const Download download = fetchUrl(address.toString(), timeout);
+QByteArray UpdateModule::fetch(const QUrl& address, std::chrono::milliseconds timeout,
+                               qint64 maxBytes) const {
+    const Download download = fetchUrl(address.toString(), timeout, maxBytes);
     if (download.outcome != DownloadOutcome::Saved) {
         throw DownloadError(QStringLiteral("%1 could not be downloaded: %2.")
                                 .arg(address.toString(), download.error)
@@ -114,9 +117,10 @@ QString UpdateModule::fetchVerified(const QUrl& package) const {
                              env_.publicKeyFile.toStdString() + ")");
     }
     const MinisignKey key = MinisignKey::parse(readWholeFile(env_.publicKeyFile));
-    const QByteArray bytes = fetch(package, env_.packageTimeout);
+    const QByteArray bytes = fetch(package, env_.packageTimeout, env_.maxPackageBytes);
     const QUrl signatureAddress(package.toString() + QStringLiteral(".minisig"));
-    const Download signature = fetchUrl(signatureAddress.toString(), env_.dataTimeout);
+    const Download signature =
+        fetchUrl(signatureAddress.toString(), env_.dataTimeout, kMaxTextBytes);
     if (signature.outcome == DownloadOutcome::Missing) {
         throw SignatureError("the package " + package.toString().toStdString() +
                              " has no signature");

@@ -38,6 +38,9 @@ public:
         std::function<int(const QString& program, bool wait)> runPackage = {};
         std::chrono::milliseconds dataTimeout = std::chrono::seconds(10);
         std::chrono::milliseconds packageTimeout = std::chrono::minutes(30);
+        // A package longer than this is refused while it downloads; it is held in memory until
+        // its signature is checked.
+        qint64 maxPackageBytes = qint64{512} * 1024 * 1024;
     };
 
     explicit UpdateModule(Environment environment);
@@ -47,7 +50,7 @@ public:
 private:
     int check(const QUrl& address, bool silent);
     int component(const QUrl& address, const QString& name);
-    QByteArray fetch(const QUrl& address, std::chrono::milliseconds timeout) const;
+    QByteArray fetch(const QUrl& address, std::chrono::milliseconds timeout, qint64 maxBytes) const;
     // Downloads a package and its signature, verifies it and stores it as an executable file;
     // returns its path.
     QString fetchVerified(const QUrl& package) const;

@@ -20,6 +20,8 @@ const QString kDataFile = QStringLiteral("tallyhour.dat");
 const QString kTarget = QStringLiteral("down.txt");
 // The check runs on the window's thread: a dead network must not hold it longer than this.
 constexpr std::chrono::seconds kDownloadTimeout{5};
+// The version-information file is a few lines; anything much longer is not one.
+constexpr qint64 kMaxVersionFileBytes = 64 * 1024;
 
 enum Line {
     NoServer = 6,
@@ -104,7 +106,7 @@ void UpdateCheck::compareVersions(Variant variant) {
     // A copy kept from an earlier check must not stand in for a download that brought nothing.
     QFile::remove(target);
     const DownloadOutcome outcome =
-        downloadToFile(env_.addresses.versionInfo, target, kDownloadTimeout);
+        downloadToFile(env_.addresses.versionInfo, target, kDownloadTimeout, kMaxVersionFileBytes);
     if (outcome == DownloadOutcome::Failed) {
         throw Exception(env_.message(NoConnection).toStdString());
     }

@@ -220,6 +220,18 @@ INSTANTIATE_TEST_SUITE_P(Cases, StaleCopyTest,
                                                          Variant::Interactive}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A version file is a few lines; a server sending far more fails the download, and nothing of
+// it is written.
+TEST_F(UpdateCheckTest, AVersionFileOverItsLimitFailsTheDownload) {
+    server.put(QStringLiteral("version.txt"), "1.4.0.1\n" + QByteArray(64 * 1024, 'x'));
+    check(Variant::Interactive, server.url(QStringLiteral("version.txt")));
+    EXPECT_EQ(prompts.errors,
+              QStringList{QStringLiteral(
+                  "Exception: Unable to connect to the Internet, make sure you are connected!")});
+    EXPECT_TRUE(prompts.questions.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(path("down.txt")));
+}
+
 TEST_F(UpdateCheckTest, AnEmptyVersionFileIsNoReference) {
     server.put(QStringLiteral("version.txt"), "");
     check(Variant::Interactive, server.url(QStringLiteral("version.txt")));

@@ -58,7 +58,8 @@ public:
         UpdateModule module({.prompts = prompts,
                              .installedVersion = QStringLiteral("1.2.3.4"),
                              .publicKeyFile = keyFile(),
-                             .workFolder = work()});
+                             .workFolder = work(),
+                             .maxPackageBytes = maxPackageBytes});
         return module.run(ModuleCommandLine::parse(arguments));
     }
     int check(bool silent = false) {
@@ -78,6 +79,7 @@ public:
     support::HttpServer server;
     MinisignSigner signer;
     support::ScriptedPrompts prompts;
+    qint64 maxPackageBytes = qint64{512} * 1024 * 1024;
 };
 
 struct CurrentCase {
@@ -206,6 +208,37 @@ TEST_F(UpdateModuleTest, NewerReleaseButServerGoneAfterTheDataFile) {
     EXPECT_TRUE(
         prompts.errors[0].startsWith("http://127.0.0.1:1/setup.run could not be downloaded: "))
         << prompts.errors[0].toStdString();
+}
+
+// Nothing a server sends is kept beyond its limit: 64 KiB for the data file, the module's
+// package limit for a package.
+TEST_F(UpdateModuleTest, ADataFileOverItsLimitIsReported) {
+    server.put(QStringLiteral("update/tallyhour.dat"),
+               "[Tallyhour]\nVersion=9.0\nPackage=setup.run\n" + QByteArray(64 * 1024, ';'));
+
+    EXPECT_EQ(check(true), UpdateModule::DownloadFailed);
+
+    EXPECT_EQ(prompts.errors,
+              QStringList{QStringLiteral("%1 could not be downloaded: the file is "
+                                         "larger than 65536 bytes.")
+                              .arg(server.url(QStringLiteral("update/tallyhour.dat")))});
+    EXPECT_TRUE(prompts.questions.isEmpty());
+}
+
+TEST_F(UpdateModuleTest, APackageOverItsLimitIsNeitherKeptNorRun) {
+    serveRelease(QStringLiteral("2.0.0.0"), package(), &signer);
+    maxPackageBytes = package().size() - 1;
+    prompts.answers.push_back(true);
+
+    EXPECT_EQ(check(), UpdateModule::DownloadFailed);
+
+    ASSERT_EQ(prompts.errors.size(), 1);
+    EXPECT_TRUE(prompts.errors[0].endsWith(
+        QStringLiteral("could not be downloaded: the file is larger than %1 bytes.")
+            .arg(maxPackageBytes)))
+        << prompts.errors[0].toStdString();
+    EXPECT_TRUE(QDir(work()).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(marker()));
 }
 
 TEST_F(UpdateModuleTest, DataFileWithoutVersionIsReported) {
