@@ -130,9 +130,11 @@ void AppTracker::sampleSteps() {
         }
         if (tracked_.contains(program)) {
             runningList.push_back(program);
-        } else {
-            // Counted from the next sample on.
-            classify(program);
+        } else if (!classify(program)) {
+            // The session paused or stopped while the question was open: this sample's counts
+            // and the other questions belong to no counted session.
+            show();
+            return;
         }
     }
     for (const QString& program : runningList) {
@@ -141,11 +143,10 @@ void AppTracker::sampleSteps() {
     show();
 }
 
-void AppTracker::classify(const QString& program) {
+bool AppTracker::classify(const QString& program) {
     switch (policy()) {
     case NewProgramPolicy::Ask:
-        ask(program);
-        break;
+        return ask(program);
     case NewProgramPolicy::Track:
         tracked_.add(program);
         tracked_.save(trackedFile());
@@ -155,9 +156,10 @@ void AppTracker::classify(const QString& program) {
         untracked_.save(untrackedFile());
         break;
     }
+    return true;
 }
 
-void AppTracker::ask(const QString& program) {
+bool AppTracker::ask(const QString& program) {
     // No sample may start while the question waits in its own event loop.
     setTimer(false);
     indicatorShown_ = false;
@@ -188,6 +190,7 @@ void AppTracker::ask(const QString& program) {
         indicatorShown_ = true;
     }
     show();
+    return !haltedWhileAsking_;
 }
 
 void AppTracker::setTracking(bool on) {

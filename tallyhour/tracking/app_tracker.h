@@ -85,8 +85,10 @@ public:
 
 private:
     void sampleSteps();
-    void classify(const QString& program);
-    void ask(const QString& program);
+    // Puts a new program on a list by the policy; false when the session paused or stopped while
+    // the question was open.
+    bool classify(const QString& program);
+    bool ask(const QString& program);
     void commit();
     void setTimer(bool on);
     void show();

@@ -88,6 +88,19 @@ TEST_F(TrackerTest, APauseWhileTheQuestionIsOpenKeepsTheTimerOffAfterIt) {
     EXPECT_TRUE(tracker.sampling());
 }
 
+TEST_F(TrackerTest, AStopWhileTheQuestionIsOpenEndsThatSample) {
+    trackWithPolicy(2);
+    write("AppTrack.txt", "kate\r\n");
+    tracker.startUp();
+    view.answers = {true, true};
+    // The sample's counts and further questions would belong to no counted session.
+    view.whileAsking = [this] { tracker.sessionPaused(); };
+    sampleWith({q("gedit"), q("kate"), q("vim")});
+    EXPECT_EQ(view.asked, QStringList{q("gedit")});
+    EXPECT_TRUE(minutes().isEmpty());
+    EXPECT_EQ(read("AppTrack.txt"), "gedit\r\nkate\r\n");
+}
+
 TEST_F(TrackerTest, TheFirstSampleOpensTheTrackingSessionAndShowsTheIndicator) {
     trackWithPolicy(0);
     EXPECT_EQ(tracker.startText(), "");
