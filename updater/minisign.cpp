@@ -58,7 +58,8 @@ MinisignKey MinisignKey::parse(const QByteArray& text) {
     return key;
 }
 
-void verifyMinisign(const MinisignKey& key, const QByteArray& data, const QByteArray& signature) {
+QByteArray verifyMinisign(const MinisignKey& key, const QByteArray& data,
+                          const QByteArray& signature) {
     initialiseSodium();
     const QList<QByteArray> all = lines(signature);
     if (all.size() < 4 || !all[0].startsWith("untrusted comment:") ||
@@ -87,7 +88,19 @@ void verifyMinisign(const MinisignKey& key, const QByteArray& data, const QByteA
     }
     const QByteArray globalSig =
         decodeBase64(all[3], kSignatureSize, "the trusted comment's signature");
-    if (!verifies(globalSig, sig + all[2].mid(kTrustedPrefix.size()), key)) {
+    const QByteArray trustedComment = all[2].mid(kTrustedPrefix.size());
+    if (!verifies(globalSig, sig + trustedComment, key)) {
         throw SignatureError("the trusted comment of the signature was changed");
     }
+    return trustedComment;
+}
+
+QString signedFileName(const QByteArray& trustedComment) {
+    static const QByteArray kFile = QByteArrayLiteral("file:");
+    for (const QByteArray& field : trustedComment.split('\t')) {
+        if (field.startsWith(kFile)) {
+            return QString::fromUtf8(field.mid(kFile.size()));
+        }
+    }
+    return {};
 }

@@ -3,6 +3,7 @@
 #include "platform/error.h"
 
 #include <QByteArray>
+#include <QString>
 
 #include <array>
 #include <cstdint>
@@ -23,6 +24,11 @@ struct MinisignKey {
 
 // Checks `data` against the text of its ".minisig" file: the key id must be the key's, the
 // Ed25519 signature must verify over the data ("Ed") or over its BLAKE2b-512 hash ("ED"), and the
-// global signature must verify over that signature and the trusted comment. Throws
-// SignatureError otherwise.
-void verifyMinisign(const MinisignKey& key, const QByteArray& data, const QByteArray& signature);
+// global signature must verify over that signature and the trusted comment. Returns the trusted
+// comment; throws SignatureError otherwise.
+QByteArray verifyMinisign(const MinisignKey& key, const QByteArray& data,
+                          const QByteArray& signature);
+
+// The file name a trusted comment names: minisign writes "timestamp:<seconds>\tfile:<name>" (and
+// newer versions "\thashed" after it). Empty when it names none.
+QString signedFileName(const QByteArray& trustedComment);

@@ -22,8 +22,8 @@ TALLYHOUR_ERROR_CLASS(DataFileError);
 //   [<component name>]
 //   Package=https://example.org/runtime-installer.run
 //
-// A package address may be relative to the data file's own address. Every package is signed:
-// its minisign signature lies at the package address + ".minisig".
+// A package address may be relative to the data file's own address. The data file and every
+// package are signed: each one's minisign signature lies at its address + ".minisig".
 class UpdateDataFile {
 public:
     // `address` is where the text came from, for relative package addresses.

@@ -66,7 +66,8 @@ int UpdateModule::run(const ModuleCommandLine& line) {
 }
 
 int UpdateModule::check(const QUrl& address, bool silent) {
-    const UpdateDataFile data(address, fetch(address, env_.dataTimeout, kMaxTextBytes));
+    const UpdateDataFile data(
+        address, fetchSigned(address, env_.dataTimeout, kMaxTextBytes, "the update information"));
     const QString release = data.releaseVersion();
     if (env_.installedVersion.isEmpty()) {
         throw DataFileError("the installed Tallyhour's version cannot be read");
@@ -93,7 +94,8 @@ int UpdateModule::check(const QUrl& address, bool silent) {
 }
 
 int UpdateModule::component(const QUrl& address, const QString& name) {
-    const UpdateDataFile list(address, fetch(address, env_.dataTimeout, kMaxTextBytes));
+    const UpdateDataFile list(
+        address, fetchSigned(address, env_.dataTimeout, kMaxTextBytes, "the update information"));
     const QString package = fetchVerified(list.packageAddress(name));
     const int exitCode = env_.runPackage(package, true);
     QFile::remove(package);
@@ -111,18 +113,19 @@ QByteArray UpdateModule::fetch(const QUrl& address, std::chrono::milliseconds ti
     return download.body;
 }
 
-QString UpdateModule::fetchVerified(const QUrl& package) const {
+QByteArray UpdateModule::fetchSigned(const QUrl& address, std::chrono::milliseconds timeout,
+                                     qint64 maxBytes, const char* what) const {
     if (!QFileInfo::exists(env_.publicKeyFile)) {
         throw SignatureError("no public key to check it with was installed (" +
                              env_.publicKeyFile.toStdString() + ")");
     }
     const MinisignKey key = MinisignKey::parse(readWholeFile(env_.publicKeyFile));
-    const QByteArray bytes = fetch(package, env_.packageTimeout, env_.maxPackageBytes);
-    const QUrl signatureAddress(package.toString() + QStringLiteral(".minisig"));
+    const QByteArray bytes = fetch(address, timeout, maxBytes);
+    const QUrl signatureAddress(address.toString() + QStringLiteral(".minisig"));
     const Download signature =
         fetchUrl(signatureAddress.toString(), env_.dataTimeout, kMaxTextBytes);
     if (signature.outcome == DownloadOutcome::Missing) {
-        throw SignatureError("the package " + package.toString().toStdString() +
+        throw SignatureError(std::string(what) + " " + address.toString().toStdString() +
                              " has no signature");
     }
     if (signature.outcome != DownloadOutcome::Saved) {
@@ -130,13 +133,21 @@ QString UpdateModule::fetchVerified(const QUrl& package) const {
                                 .arg(signatureAddress.toString(), signature.error)
                                 .toStdString());
     }
-    verifyMinisign(key, bytes, signature.body);
-
-    QString name = QFileInfo(package.path()).fileName();
-    if (name.isEmpty()) {
-        name = QStringLiteral("package");
+    // A valid signature of some other file (an older release, another component) must not pass
+    // for this one: the signed comment names the file it was made for.
+    const QString name = QFileInfo(address.path()).fileName();
+    const QString signedName = signedFileName(verifyMinisign(key, bytes, signature.body));
+    if (name.isEmpty() || signedName != name) {
+        throw SignatureError("the signature of " + address.toString().toStdString() +
+                             " was made for \"" + signedName.toStdString() + "\"");
     }
-    const QString path = env_.workFolder + QLatin1Char('/') + name;
+    return bytes;
+}
+
+QString UpdateModule::fetchVerified(const QUrl& package) const {
+    const QByteArray bytes =
+        fetchSigned(package, env_.packageTimeout, env_.maxPackageBytes, "the package");
+    const QString path = env_.workFolder + QLatin1Char('/') + QFileInfo(package.path()).fileName();
     writePrivateFileAtomically(path, bytes);
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     return path;

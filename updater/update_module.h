@@ -13,8 +13,10 @@ class Prompts;
 // The update module's work. /CHECK fetches the data file, compares the release it names with
 // the installed Tallyhour and, when the user agrees to a newer one, downloads its setup package
 // and starts it. /DL: downloads a component's package from a requirement list and runs it to its
-// end. Nothing downloaded is ever run unless its minisign signature verifies against the public
-// key shipped beside the module.
+// end. The data file and every package are signed with minisign; nothing in the data file is
+// used, and nothing downloaded is run, unless its signature verifies against the public key
+// shipped beside the module and its signed comment names the file, so that a signed file cannot
+// stand in for another one.
 class UpdateModule {
 public:
     enum ExitCode {
@@ -51,6 +53,11 @@ private:
     int check(const QUrl& address, bool silent);
     int component(const QUrl& address, const QString& name);
     QByteArray fetch(const QUrl& address, std::chrono::milliseconds timeout, qint64 maxBytes) const;
+    // Downloads a file and its signature at its address + ".minisig"; returns the file once the
+    // signature verifies against the installed key and names this file. `what` says what the
+    // file is, for messages.
+    QByteArray fetchSigned(const QUrl& address, std::chrono::milliseconds timeout, qint64 maxBytes,
+                           const char* what) const;
     // Downloads a package and its signature, verifies it and stores it as an executable file;
     // returns its path.
     QString fetchVerified(const QUrl& package) const;

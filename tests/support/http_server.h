@@ -55,6 +55,10 @@ public:
         }
     }
 
+    void remove(const QString& path) const {
+        QFile::remove(root_.path() + QLatin1Char('/') + path);
+    }
+
     // An address where nothing answers: port 1 on the loopback, which no test server uses.
     static QString deadUrl(const QString& path = {}) {
         return QStringLiteral("http://127.0.0.1:1/") + path;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
 
 #include <sodium.h>
 
@@ -41,6 +42,11 @@ public:
         return "untrusted comment: signature from minisign secret key\n" + raw.toBase64() +
                "\ntrusted comment: " + trustedComment + "\n" +
                detached(signature + trustedComment).toBase64() + "\n";
+    }
+
+    // The ".minisig" text minisign writes for a file called `name`.
+    QByteArray signFile(const QByteArray& data, const QString& name) const {
+        return sign(data, true, "timestamp:1765620000\tfile:" + name.toUtf8());
     }
 
 private:

@@ -85,4 +85,31 @@ TEST(MinisignKeyTest, RefusesTextThatIsNoKey) {
     EXPECT_THROW(MinisignKey::parse(""), SignatureError);
 }
 
+// The trusted comment comes back only from a signature that verifies, and names the file the
+// signature was made for in the forms minisign writes.
+TEST(MinisignTest, TheVerifiedTrustedCommentNamesTheSignedFile) {
+    const MinisignSigner signer;
+    const MinisignKey key = MinisignKey::parse(signer.publicKeyFile());
+    const QByteArray comment = verifyMinisign(
+        key, kPackage, signer.sign(kPackage, true, "timestamp:1765620000\tfile:setup-2.0.run"));
+    EXPECT_EQ(comment, "timestamp:1765620000\tfile:setup-2.0.run");
+    EXPECT_EQ(signedFileName(comment), QStringLiteral("setup-2.0.run"));
+}
+
+TEST(MinisignTest, SignedFileNameFromTheCommentForms) {
+    const struct {
+        QByteArray comment;
+        QString name;
+    } cases[] = {
+        {"timestamp:1765620000\tfile:setup.run", QStringLiteral("setup.run")},
+        {"timestamp:1765620000\tfile:setup.run\thashed", QStringLiteral("setup.run")},
+        {"timestamp:1765620000\tfile:my setup.run", QStringLiteral("my setup.run")},
+        {"timestamp:1765620000", QString()},
+        {"release setup.run", QString()},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(signedFileName(c.comment), c.name) << c.comment.toStdString();
+    }
+}
+
 } // namespace

@@ -28,9 +28,13 @@ TEST(ModuleProgramTest, DownloadsVerifiesAndRunsAComponentWithTheKeyBesideIt) {
 
     const QString marker = folder + QStringLiteral("installed.txt");
     const QByteArray package = "#!/bin/sh\necho installed > '" + marker.toUtf8() + "'\n";
-    server.put(QStringLiteral("list.dat"), "[Runtime]\nPackage=runtime.run\n");
+    const QByteArray list = "[Runtime]\nPackage=runtime.run\n";
+    server.put(QStringLiteral("list.dat"), list);
+    server.put(QStringLiteral("list.dat.minisig"),
+               signer.signFile(list, QStringLiteral("list.dat")));
     server.put(QStringLiteral("runtime.run"), package);
-    server.put(QStringLiteral("runtime.run.minisig"), signer.sign(package));
+    server.put(QStringLiteral("runtime.run.minisig"),
+               signer.signFile(package, QStringLiteral("runtime.run")));
 
     QProcess run;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();

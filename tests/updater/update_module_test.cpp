@@ -41,16 +41,23 @@ public:
         return "#!/bin/sh\necho ran > '" + marker().toUtf8() + "'\nexit " +
                QByteArray::number(exitCode) + "\n";
     }
-    // Serves the data file naming `version` and its package, signed by `by` (none: unsigned).
+    // Serves a file and, beside it, its signature for its own name by the installed key.
+    void putSigned(const QString& path, const QByteArray& bytes) const {
+        server.put(path, bytes);
+        server.put(path + QStringLiteral(".minisig"),
+                   signer.signFile(bytes, path.mid(path.lastIndexOf(u'/') + 1)));
+    }
+    // Serves the signed data file naming `version` and its package, signed by `by` (none:
+    // unsigned).
     void serveRelease(const QString& version, const QByteArray& bytes,
                       const MinisignSigner* by) const {
-        server.put(QStringLiteral("update/tallyhour.dat"),
-                   "; update information\n[Tallyhour]\nVersion=" + version.toUtf8() +
-                       "\nPackage=packages/tallyhour-setup.run\n");
+        putSigned(QStringLiteral("update/tallyhour.dat"),
+                  "; update information\n[Tallyhour]\nVersion=" + version.toUtf8() +
+                      "\nPackage=packages/tallyhour-setup.run\n");
         server.put(QStringLiteral("update/packages/tallyhour-setup.run"), bytes);
         if (by != nullptr) {
             server.put(QStringLiteral("update/packages/tallyhour-setup.run.minisig"),
-                       by->sign(bytes));
+                       by->signFile(bytes, QStringLiteral("tallyhour-setup.run")));
         }
     }
 
@@ -141,6 +148,8 @@ struct RefusalCase {
     std::function<void(UpdateModuleTest& test)> serve;
     // What the one error box must say after "The download was refused and nothing was run: ".
     const char* reason;
+    // Whether the data file was trusted far enough to offer its release.
+    bool asked = true;
 };
 
 class RefusedDownloadTest : public UpdateModuleTest,
@@ -159,6 +168,7 @@ TEST_P(RefusedDownloadTest, RunsNothingAndSaysWhy) {
     EXPECT_TRUE(prompts.errors[0].startsWith("The download was refused and nothing was run: "));
     EXPECT_TRUE(prompts.errors[0].contains(QString::fromUtf8(GetParam().reason)))
         << prompts.errors[0].toStdString();
+    EXPECT_EQ(prompts.questions.size(), GetParam().asked ? 1 : 0);
     // The refusal came before anything was stored or started.
     EXPECT_TRUE(QDir(work()).isEmpty());
     EXPECT_FALSE(QFileInfo::exists(marker()));
@@ -194,12 +204,49 @@ INSTANTIATE_TEST_SUITE_P(
                         test.serveRelease(QStringLiteral("2.0.0.0"), test.package(), &test.signer);
                         QFile::remove(test.keyFile());
                     },
-                    "no public key to check it with was installed"}),
+                    "no public key to check it with was installed", false},
+        // An older release's package, validly signed, served under the newer release's name.
+        RefusalCase{"SignedForAnotherFile",
+                    [](UpdateModuleTest& t) {
+                        auto& test = static_cast<RefusedDownloadTest&>(t);
+                        test.serveRelease(QStringLiteral("2.0.0.0"), test.package(), nullptr);
+                        test.server.put(
+                            QStringLiteral("update/packages/tallyhour-setup.run.minisig"),
+                            test.signer.signFile(test.package(),
+                                                 QStringLiteral("tallyhour-setup-1.0.run")));
+                    },
+                    "tallyhour-setup.run was made for \"tallyhour-setup-1.0.run\"."},
+        RefusalCase{"DataFileUnsigned",
+                    [](UpdateModuleTest& t) {
+                        auto& test = static_cast<RefusedDownloadTest&>(t);
+                        test.serveRelease(QStringLiteral("2.0.0.0"), test.package(), &test.signer);
+                        test.server.remove(QStringLiteral("update/tallyhour.dat.minisig"));
+                    },
+                    "the update information http://127.0.0.1:", false},
+        // The version raised after signing, to offer a package the user never asked for.
+        RefusalCase{"DataFileChangedAfterSigning",
+                    [](UpdateModuleTest& t) {
+                        auto& test = static_cast<RefusedDownloadTest&>(t);
+                        test.serveRelease(QStringLiteral("1.0.0.0"), test.package(), &test.signer);
+                        test.server.put(QStringLiteral("update/tallyhour.dat"),
+                                        "; update information\n[Tallyhour]\nVersion=2.0.0.0\n"
+                                        "Package=packages/tallyhour-setup.run\n");
+                    },
+                    "the signature does not match the file.", false},
+        RefusalCase{"DataFileSignedByAnotherKey",
+                    [](UpdateModuleTest& t) {
+                        auto& test = static_cast<RefusedDownloadTest&>(t);
+                        test.serveRelease(QStringLiteral("2.0.0.0"), test.package(), &test.signer);
+                        test.server.put(QStringLiteral("update/tallyhour.dat.minisig"),
+                                        test.other.signFile("[Tallyhour]\nVersion=2.0.0.0\n",
+                                                            QStringLiteral("tallyhour.dat")));
+                    },
+                    "the signature was made with another key.", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(UpdateModuleTest, NewerReleaseButServerGoneAfterTheDataFile) {
-    server.put(QStringLiteral("update/tallyhour.dat"),
-               "[Tallyhour]\nVersion=9.0\nPackage=http://127.0.0.1:1/setup.run\n");
+    putSigned(QStringLiteral("update/tallyhour.dat"),
+              "[Tallyhour]\nVersion=9.0\nPackage=http://127.0.0.1:1/setup.run\n");
     prompts.answers.push_back(true);
 
     EXPECT_EQ(check(), UpdateModule::DownloadFailed);
@@ -242,7 +289,7 @@ TEST_F(UpdateModuleTest, APackageOverItsLimitIsNeitherKeptNorRun) {
 }
 
 TEST_F(UpdateModuleTest, DataFileWithoutVersionIsReported) {
-    server.put(QStringLiteral("update/tallyhour.dat"), "[Tallyhour]\nPackage=setup.run\n");
+    putSigned(QStringLiteral("update/tallyhour.dat"), "[Tallyhour]\nPackage=setup.run\n");
 
     EXPECT_EQ(check(true), UpdateModule::DownloadFailed);
 
@@ -257,11 +304,13 @@ class ComponentDownloadTest : public UpdateModuleTest {
 public:
     void serveComponent(const QByteArray& bytes, const MinisignSigner& by) const {
         // An absolute package address in the list.
-        server.put(QStringLiteral("requirements.dat"),
-                   "[Runtime Library]\nPackage=" +
-                       server.url(QStringLiteral("files/runtime.run")).toUtf8() + "\n");
+        putSigned(QStringLiteral("requirements.dat"),
+                  "[Runtime Library]\nPackage=" +
+                      server.url(QStringLiteral("files/runtime.run")).toUtf8() +
+                      "\n[Other]\nPackage=other.run\n");
         server.put(QStringLiteral("files/runtime.run"), bytes);
-        server.put(QStringLiteral("files/runtime.run.minisig"), by.sign(bytes));
+        server.put(QStringLiteral("files/runtime.run.minisig"),
+                   by.signFile(bytes, QStringLiteral("runtime.run")));
     }
     int download(const char* component) {
         return run({QStringLiteral("/URL:") + server.url(QStringLiteral("requirements.dat")),
@@ -293,12 +342,24 @@ TEST_F(ComponentDownloadTest, RefusesAPackageSignedByAnotherKey) {
     EXPECT_EQ(prompts.errors.size(), 1);
 }
 
+// Another component's package, validly signed, served for this one.
+TEST_F(ComponentDownloadTest, RefusesAnotherComponentsPackage) {
+    serveComponent(package(0), signer);
+    server.put(QStringLiteral("files/runtime.run.minisig"),
+               signer.signFile(package(0), QStringLiteral("other.run")));
+    EXPECT_EQ(download("Runtime Library"), UpdateModule::Refused);
+    EXPECT_FALSE(QFileInfo::exists(marker()));
+    ASSERT_EQ(prompts.errors.size(), 1);
+    EXPECT_TRUE(prompts.errors[0].endsWith("runtime.run was made for \"other.run\"."))
+        << prompts.errors[0].toStdString();
+}
+
 TEST_F(ComponentDownloadTest, UnknownComponentIsReported) {
     serveComponent(package(0), signer);
-    EXPECT_EQ(download("Other"), UpdateModule::DownloadFailed);
+    EXPECT_EQ(download("Missing"), UpdateModule::DownloadFailed);
     EXPECT_EQ(prompts.errors,
               QStringList{QStringLiteral("The update information at %1 cannot be used: it names no "
-                                         "package for \"Other\".")
+                                         "package for \"Missing\".")
                               .arg(server.url(QStringLiteral("requirements.dat")))});
     EXPECT_FALSE(QFileInfo::exists(marker()));
 }
