@@ -29,6 +29,18 @@ public:
         QString comment;
     };
 
+    // The row an Edit opened, with its values then. A reminder that fires while the dialog is
+    // open can delete an earlier row from its message window, so OK finds the row again by
+    // these values instead of trusting the index.
+    struct EditedRow {
+        int row = -1;
+        Reminder original;
+    };
+    struct Edit {
+        EditedRow edited;
+        Fields fields;
+    };
+
     ReminderEditor(ReminderStore& store, ReminderAlerts& alerts, const Clock& clock,
                    const RegionalFormat& format, Prompts& prompts, MessageLine messageLine);
 
@@ -36,19 +48,28 @@ public:
     Fields fieldsToAdd() const;
     // Edit of a row: its values, its Date text read as a date and time. Nothing without a row.
     // Throws ConvertError when the Date text does not read.
-    std::optional<Fields> fieldsToEdit(int row) const;
+    std::optional<Edit> edit(int row) const;
 
-    // OK of the dialog: writes the row being edited, or appends a row when `editedRow` is
-    // nothing (add mode) or no longer in the table; the Date text is that of the pickers' date
-    // and time. An empty name changes nothing and returns false. The table keeps the change when
-    // the save then throws InOutError.
-    bool accept(std::optional<int> editedRow, QDate date, QTime time, const Fields& fields);
+    // OK of the dialog: writes the row being edited, or appends a row when `edited` is nothing
+    // (add mode) or the row is no longer in the table with its original values; the Date text
+    // is that of the pickers' date and time. An empty name changes nothing and returns false.
+    // The file is saved and the next reminder refreshed, each also when the other throws; the
+    // table keeps the change when the save throws InOutError.
+    bool accept(const std::optional<EditedRow>& edited, QDate date, QTime time,
+                const Fields& fields);
 
     // Delete of the selected row (-1: none) after "Are you sure ?"; returns whether it deleted.
-    // Throws InOutError when the save fails; the row is gone from the table then.
+    // The row is found again by its values after the answer, as a reminder firing meanwhile may
+    // have deleted rows; nothing is deleted when it is gone. Throws InOutError when the save
+    // fails; the row is gone from the table then.
     bool remove(int row);
 
 private:
+    // Where the row is now: `edited.row` or, after earlier rows were deleted, the closest row
+    // before it with the same values.
+    std::optional<int> rowNow(const EditedRow& edited) const;
+    void saveAndRefresh();
+
     ReminderStore& store_;
     ReminderAlerts& alerts_;
     const Clock& clock_;

@@ -78,26 +78,25 @@ Tremfrm::Tremfrm(ProgramCore& core, QWidget* parent) : QDialog(parent), core_(co
 }
 
 void Tremfrm::openAdd(ReminderEditor& editor) {
-    const ReminderEditor::Fields fields = editor.fieldsToAdd();
-    run(editor, std::nullopt, fields.due, fields.name, fields.enabled, fields.comment);
+    run(editor, std::nullopt, editor.fieldsToAdd());
 }
 
 void Tremfrm::openEdit(ReminderEditor& editor, int row) {
-    const std::optional<ReminderEditor::Fields> fields = editor.fieldsToEdit(row);
-    if (fields) {
-        run(editor, row, fields->due, fields->name, fields->enabled, fields->comment);
+    const std::optional<ReminderEditor::Edit> edit = editor.edit(row);
+    if (edit) {
+        run(editor, edit->edited, edit->fields);
     }
 }
 
-void Tremfrm::run(ReminderEditor& editor, std::optional<int> row, const QDateTime& due,
-                  const QString& name, bool enabled, const QString& comment) {
+void Tremfrm::run(ReminderEditor& editor, const std::optional<ReminderEditor::EditedRow>& edited,
+                  const ReminderEditor::Fields& fields) {
     editor_ = &editor;
-    edited_ = row;
-    rdate->setDate(due.date());
-    rtime->setTime(due.time());
-    rname->setText(name);
-    renabled->setChecked(enabled);
-    rcomment->setPlainText(comment);
+    edited_ = edited;
+    rdate->setDate(fields.due.date());
+    rtime->setTime(fields.due.time());
+    rname->setText(fields.name);
+    renabled->setChecked(fields.enabled);
+    rcomment->setPlainText(fields.comment);
     rname->setFocus();
     const QWidget* owner = QApplication::activeModalWidget();
     ownerCentre_ = owner != nullptr ? std::optional(owner->frameGeometry().center()) : std::nullopt;

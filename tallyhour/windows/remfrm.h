@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tallyhour/reminders/reminder_editor.h"
+
 #include <QDialog>
 #include <QPoint>
 
@@ -12,7 +14,6 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QTimeEdit;
-class ReminderEditor;
 
 // "Reminder Details": one reminder's name, due date and time, Enabled and comment, for a new
 // reminder or the one selected in the Reminder Form. OK with an empty name does nothing.
@@ -33,13 +34,13 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void run(ReminderEditor& editor, std::optional<int> row, const QDateTime& due,
-             const QString& name, bool enabled, const QString& comment);
+    void run(ReminderEditor& editor, const std::optional<ReminderEditor::EditedRow>& edited,
+             const ReminderEditor::Fields& fields);
 
     ProgramCore& core_;
     ReminderEditor* editor_ = nullptr;
-    // The row being edited; nothing in add mode.
-    std::optional<int> edited_;
+    // The row being edited, as it was when the dialog opened; nothing in add mode.
+    std::optional<ReminderEditor::EditedRow> edited_;
     // Centre of the window the dialog was opened from.
     std::optional<QPoint> ownerCentre_;
 

@@ -48,8 +48,9 @@ TEST_F(ReminderEditorTest, EditShowsTheRowAndOkWritesItBack) {
     add(QStringLiteral("03.03.2026 09:00:00"), QStringLiteral("first"));
     add(QStringLiteral("04.03.2026 17:45:10"), QStringLiteral("second"), false,
         QStringLiteral("a\r\nb"));
-    const std::optional<ReminderEditor::Fields> fields = editor.fieldsToEdit(1);
-    ASSERT_TRUE(fields);
+    const std::optional<ReminderEditor::Edit> edit = editor.edit(1);
+    ASSERT_TRUE(edit);
+    const ReminderEditor::Fields* fields = &edit->fields;
     EXPECT_EQ(fields->due, QDateTime(QDate(2026, 3, 4), QTime(17, 45, 10)));
     EXPECT_EQ(fields->name, "second");
     EXPECT_FALSE(fields->enabled);
@@ -58,7 +59,7 @@ TEST_F(ReminderEditorTest, EditShowsTheRowAndOkWritesItBack) {
     ReminderEditor::Fields changed = *fields;
     changed.name = QStringLiteral("renamed");
     changed.enabled = true;
-    ASSERT_TRUE(editor.accept(1, QDate(2026, 3, 5), QTime(6, 0, 5), changed));
+    ASSERT_TRUE(editor.accept(edit->edited, QDate(2026, 3, 5), QTime(6, 0, 5), changed));
     EXPECT_EQ(names(), QStringList({"first", "renamed"}));
     EXPECT_EQ(stored(), fileBytes({"03.03.2026 09:00:00,first,True,",
                                    "05.03.2026 06:00:05,renamed,True,a|b"}));
@@ -66,8 +67,8 @@ TEST_F(ReminderEditorTest, EditShowsTheRowAndOkWritesItBack) {
 
 TEST_F(ReminderEditorTest, EditWithoutARowShowsNothing) {
     add(QStringLiteral("03.03.2026 09:00:00"), QStringLiteral("first"));
-    EXPECT_FALSE(editor.fieldsToEdit(-1));
-    EXPECT_FALSE(editor.fieldsToEdit(1));
+    EXPECT_FALSE(editor.edit(-1));
+    EXPECT_FALSE(editor.edit(1));
 }
 
 TEST_F(ReminderEditorTest, OkWithAnEmptyNameChangesNothing) {
@@ -79,11 +80,65 @@ TEST_F(ReminderEditorTest, OkWithAnEmptyNameChangesNothing) {
     EXPECT_FALSE(QFile::exists(file()));
 }
 
-TEST_F(ReminderEditorTest, AnEditOfARowDeletedMeanwhileIsKeptAsANewRow) {
-    add(QStringLiteral("03.03.2026 09:00:00"), QStringLiteral("first"));
-    ASSERT_TRUE(
-        editor.accept(5, QDate(2026, 3, 3), QTime(9, 0), {{}, QStringLiteral("edited"), true, {}}));
-    EXPECT_EQ(names(), QStringList({"first", "edited"}));
+// While the dialog or the question is open a reminder can fire, and its message window can
+// delete a row.
+struct MeanwhileCase {
+    const char* name;
+    int edited;
+    int deleted;
+    // The row is still there, under another index or as its twin.
+    bool found;
+    // After OK of the dialog, which names the row "edited".
+    QStringList left;
+};
+
+void PrintTo(const MeanwhileCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ReminderChangedMeanwhile : public ReminderFixture,
+                                 public testing::WithParamInterface<MeanwhileCase> {};
+
+TEST_P(ReminderChangedMeanwhile, OkFindsTheEditedRowByItsValuesOrKeepsTheEditAsANewRow) {
+    for (const char* name : {"a", "b", "b", "c"}) {
+        add(QStringLiteral("03.03.2026 09:00:00"), QString::fromLatin1(name));
+    }
+    const std::optional<ReminderEditor::Edit> edit = editor.edit(GetParam().edited);
+    ASSERT_TRUE(edit);
+    store.remove(GetParam().deleted);
+    ASSERT_TRUE(editor.accept(edit->edited, QDate(2026, 3, 3), QTime(9, 0),
+                              {{}, QStringLiteral("edited"), true, {}}));
+    EXPECT_EQ(names(), GetParam().left);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReminderChangedMeanwhile,
+    testing::Values(MeanwhileCase{"LaterRowDeleted", 1, 3, true, {"a", "edited", "b"}},
+                    MeanwhileCase{"EarlierRowDeleted", 3, 0, true, {"b", "b", "edited"}},
+                    MeanwhileCase{"EditedRowDeleted", 3, 3, false, {"a", "b", "b", "edited"}},
+                    // Its twin takes the edit: the two cannot be told apart.
+                    MeanwhileCase{"TwinDeleted", 2, 1, true, {"a", "edited", "c"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_P(ReminderChangedMeanwhile, DeleteFindsTheSelectedRowAgainAfterTheQuestion) {
+    for (const char* name : {"a", "b", "b", "c"}) {
+        add(QStringLiteral("03.03.2026 09:00:00"), QString::fromLatin1(name));
+    }
+    // The question runs the message loop, in which the message window may delete a row.
+    prompts.onQuestion = [this] { store.remove(GetParam().deleted); };
+    prompts.answers = {true};
+    EXPECT_EQ(editor.remove(GetParam().edited), GetParam().found);
+    QStringList left = GetParam().left;
+    left.removeAll(QStringLiteral("edited"));
+    EXPECT_EQ(names(), left);
+}
+
+TEST_F(ReminderEditorTest, AnUnreadableDateTextStopsTheRefreshButNotTheSave) {
+    add(QStringLiteral("not a date"), QStringLiteral("broken"));
+    EXPECT_THROW(editor.accept(std::nullopt, QDate(2026, 3, 3), QTime(9, 0),
+                               {{}, QStringLiteral("kept"), true, {}}),
+                 ConvertError);
+    EXPECT_EQ(stored(), fileBytes({"not a date,broken,True,", "03.03.2026 09:00:00,kept,True,"}));
 }
 
 TEST_F(ReminderEditorTest, AFailedSaveKeepsTheChangeAndShowsIt) {
