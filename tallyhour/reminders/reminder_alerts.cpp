@@ -107,8 +107,14 @@ bool ReminderAlerts::deleteFired(const QString& name, const QString& date) {
     }
     store_.remove(found);
     // Saved before the refresh: a failed save leaves the message window open, and a refreshed
-    // check would fire into it while the error box waits.
-    store_.save();
+    // check would fire into it while the error box waits. What shows the rows must still drop
+    // the deleted one.
+    try {
+        store_.save();
+    } catch (...) {
+        emit refreshed();
+        throw;
+    }
     refresh();
     return true;
 }

@@ -58,7 +58,7 @@ public:
     // "Delete this reminder": asks "Are you sure ?" and deletes the last row with the name and
     // Date text given (those the window shows now), saves and refreshes. Returns whether a row
     // was deleted. Throws InOutError when the save fails; the row is gone from the table then,
-    // and the refresh is left to the window's closing.
+    // refreshed() is emitted for it, and the refresh is left to the window's closing.
     bool deleteFired(const QString& name, const QString& date);
 
 signals:

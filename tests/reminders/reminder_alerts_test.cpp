@@ -4,6 +4,7 @@
 
 #include "platform/error.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <string>
@@ -219,6 +220,23 @@ INSTANTIATE_TEST_SUITE_P(Cases, DeleteFired,
                                          DeleteCase{"PickersChanged", true, "02.03.2026 08:01:00",
                                                     false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ReminderAlertsTest, ADeleteWhoseSaveFailsStillTellsWhatShowsTheRows) {
+    add(QStringLiteral("02.03.2026 08:00:00"), QStringLiteral("a"));
+    add(QStringLiteral("04.03.2026 08:00:00"), QStringLiteral("b"));
+    alerts.refresh();
+    ASSERT_TRUE(alerts.check());
+    ASSERT_TRUE(QDir().mkpath(file()));
+    // The Reminder Form's table reads the rows it was last told of.
+    int shownRows = store.rowCount();
+    QObject::connect(&alerts, &ReminderAlerts::refreshed, [&] { shownRows = store.rowCount(); });
+    prompts.answers = {true};
+
+    EXPECT_THROW(alerts.deleteFired(QStringLiteral("a"), QStringLiteral("02.03.2026 08:00:00")),
+                 InOutError);
+    EXPECT_EQ(shownRows, 1);
+    EXPECT_FALSE(alerts.checking()) << "nothing fires into the open message window";
+}
 
 TEST_F(ReminderAlertsTest, ADateTextThatDoesNotReadArmsNothingAndIsReported) {
     add(QStringLiteral("02.03.2026 09:00:00"), QStringLiteral("good"));
