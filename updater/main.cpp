@@ -4,13 +4,12 @@
 #include "ui/message_box_prompts.h"
 #include "updater/module_command_line.h"
 #include "updater/update_module.h"
+#include "updater/work_folder.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcessEnvironment>
-
-#include <cstdlib>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
@@ -27,19 +26,18 @@ int main(int argc, char* argv[]) {
     }
 
     const QString folder = QFileInfo(currentExecutablePath()).absolutePath() + QLatin1Char('/');
-    // Packages wait here for their run; the setup package still runs after the module ends, so
-    // the folder stays.
-    QByteArray work = QFile::encodeName(temporaryFolder(QProcessEnvironment::systemEnvironment()) +
-                                        QStringLiteral("/tallyhour-update-XXXXXX"));
-    if (mkdtemp(work.data()) == nullptr) {
-        prompts.errorBox(QStringLiteral("No folder for the download could be made."));
+    QString work;
+    try {
+        work = makeWorkFolder(temporaryFolder(QProcessEnvironment::systemEnvironment()));
+    } catch (const InOutError& error) {
+        prompts.errorBox(QString::fromUtf8(error.what()));
         return UpdateModule::DownloadFailed;
     }
     UpdateModule module({.prompts = prompts,
                          .installedVersion = readFileVersion(folder + QStringLiteral("tallyhour")),
                          .publicKeyFile = folder + QStringLiteral("OstrelInternetUpdater.pub"),
-                         .workFolder = QFile::decodeName(work)});
+                         .workFolder = work});
     const int code = module.run(line);
-    QDir().rmdir(QFile::decodeName(work)); // only when nothing was left in it
+    QDir().rmdir(work); // only when nothing was left in it
     return code;
 }

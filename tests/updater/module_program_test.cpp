@@ -3,12 +3,17 @@
 #include "tests/support/http_server.h"
 #include "tests/updater/minisign_signer.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <sys/time.h>
+
+#include <ctime>
 
 namespace {
 
@@ -36,9 +41,18 @@ TEST(ModuleProgramTest, DownloadsVerifiesAndRunsAComponentWithTheKeyBesideIt) {
     server.put(QStringLiteral("runtime.run.minisig"),
                signer.signFile(package, QStringLiteral("runtime.run")));
 
+    // A setup package an earlier run kept two days ago.
+    const QString temp = folder + QStringLiteral("tmp");
+    const QString stale = temp + QStringLiteral("/tallyhour-update-Ab12Cd");
+    ASSERT_TRUE(QDir().mkpath(stale));
+    const timeval twoDaysAgo[2] = {{::time(nullptr) - 2 * 24 * 3600, 0},
+                                   {::time(nullptr) - 2 * 24 * 3600, 0}};
+    ASSERT_EQ(::utimes(QFile::encodeName(stale).constData(), twoDaysAgo), 0);
+
     QProcess run;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("TMPDIR"), temp);
     run.setProcessEnvironment(environment);
     run.setProcessChannelMode(QProcess::ForwardedChannels);
     run.start(module, {QStringLiteral("/URL:") + server.url(QStringLiteral("list.dat")),
@@ -48,6 +62,8 @@ TEST(ModuleProgramTest, DownloadsVerifiesAndRunsAComponentWithTheKeyBesideIt) {
     EXPECT_EQ(run.exitCode(), 0);
     // The module waited for the component's installer.
     EXPECT_TRUE(QFileInfo::exists(marker));
+    // The stale folder went, and this run left no folder of its own behind.
+    EXPECT_TRUE(QDir(temp).isEmpty());
 }
 
 } // namespace

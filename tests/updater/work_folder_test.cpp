@@ -1,0 +1,94 @@
+// The module's private download folder, and the removal of earlier runs' folders that a setup
+// package kept.
+#include "updater/work_folder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sys/time.h>
+
+#include <ctime>
+
+namespace {
+
+constexpr qint64 kHour = 3600;
+
+class WorkFolderTest : public ::testing::Test {
+public:
+    void SetUp() override { ASSERT_TRUE(temp.isValid()); }
+
+    QString path(const QString& name) const { return temp.filePath(name); }
+    // A folder holding a package, last changed `ageSeconds` ago.
+    QString folder(const QString& name, qint64 ageSeconds) const {
+        const QString folder = path(name);
+        EXPECT_TRUE(QDir().mkpath(folder));
+        QFile package(folder + QStringLiteral("/tallyhour-setup.run"));
+        EXPECT_TRUE(package.open(QIODevice::WriteOnly));
+        package.close();
+        age(folder, ageSeconds);
+        return folder;
+    }
+    static void age(const QString& path, qint64 ageSeconds) {
+        const timeval times[2] = {{::time(nullptr) - ageSeconds, 0},
+                                  {::time(nullptr) - ageSeconds, 0}};
+        EXPECT_EQ(::utimes(QFile::encodeName(path).constData(), times), 0);
+    }
+
+    QTemporaryDir temp;
+};
+
+TEST_F(WorkFolderTest, MakesAPrivateFolderOfItsOwn) {
+    const QString first = makeWorkFolder(temp.path());
+    const QString second = makeWorkFolder(temp.path());
+
+    EXPECT_NE(first, second);
+    for (const QString& made : {first, second}) {
+        const QFileInfo info(made);
+        EXPECT_TRUE(info.isDir());
+        EXPECT_EQ(info.absolutePath(), QFileInfo(temp.path()).absoluteFilePath());
+        EXPECT_TRUE(info.fileName().startsWith(QStringLiteral("tallyhour-update-")));
+        EXPECT_EQ(info.permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                        QFile::ReadOther | QFile::WriteOther | QFile::ExeOther),
+                  QFile::Permissions{});
+    }
+}
+
+TEST_F(WorkFolderTest, RemovesOnlyEarlierRunsFoldersOlderThanADay) {
+    const QString stale = folder(QStringLiteral("tallyhour-update-aaaaaa"), 25 * kHour);
+    const QString veryStale = folder(QStringLiteral("tallyhour-update-bbbbbb"), 400 * 24 * kHour);
+    // A setup started less than a day ago may still read its package.
+    const QString recent = folder(QStringLiteral("tallyhour-update-cccccc"), 23 * kHour);
+    // Not the module's: another prefix, a plain file, a link to a folder elsewhere.
+    const QString other = folder(QStringLiteral("tallyhour-export-dddddd"), 25 * kHour);
+    QFile file(path(QStringLiteral("tallyhour-update-file")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    age(file.fileName(), 25 * kHour);
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(elsewhere.isValid());
+    const QString linked = elsewhere.filePath(QStringLiteral("kept"));
+    ASSERT_TRUE(QDir().mkpath(linked));
+    age(linked, 25 * kHour);
+    ASSERT_TRUE(QFile::link(linked, path(QStringLiteral("tallyhour-update-link"))));
+
+    const QString made = makeWorkFolder(temp.path());
+
+    EXPECT_TRUE(QFileInfo(made).isDir());
+    EXPECT_FALSE(QFileInfo::exists(stale));
+    EXPECT_FALSE(QFileInfo::exists(veryStale));
+    EXPECT_TRUE(QFileInfo::exists(recent + QStringLiteral("/tallyhour-setup.run")));
+    EXPECT_TRUE(QFileInfo::exists(other + QStringLiteral("/tallyhour-setup.run")));
+    EXPECT_TRUE(QFileInfo::exists(file.fileName()));
+    EXPECT_TRUE(QFileInfo(path(QStringLiteral("tallyhour-update-link"))).isSymLink());
+    EXPECT_TRUE(QFileInfo(linked).isDir());
+}
+
+TEST_F(WorkFolderTest, NoFolderWhereNoneCanBeMade) {
+    EXPECT_THROW(makeWorkFolder(path(QStringLiteral("missing"))), InOutError);
+}
+
+} // namespace
