@@ -1,7 +1,7 @@
 #include "tallyhour/assistants/session_start_entry.h"
 
 #include "platform/data_folder.h"
-#include "platform/desktop_entry.h"
+#include "tallyhour/assistants/program_desktop_entry.h"
 #include "tallyhour/recorder/settings.h"
 
 #include <QDir>
@@ -31,10 +31,7 @@ std::optional<bool> toggleSessionStart(bool starting, const QString& program, co
         }
         if (!QFileInfo::exists(path)) {
             try {
-                writeDesktopEntry(path, DesktopEntry{.name = QStringLiteral("Tallyhour"),
-                                                     .program = program,
-                                                     .arguments = {},
-                                                     .comment = QStringLiteral("Working time")});
+                writeDesktopEntry(path, programDesktopEntry(program, {}));
             } catch (const std::exception&) {
                 return std::nullopt;
             }

@@ -1,7 +1,7 @@
 #include "tallyhour/assistants/shortcut_maker.h"
 
-#include "platform/desktop_entry.h"
 #include "platform/user_folders.h"
+#include "tallyhour/assistants/program_desktop_entry.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -22,9 +22,6 @@ QString makeShortcut(const QString& program, const QString& argument, ShortcutPl
     }
     const QString path = folder + QLatin1Char('/') + QFileInfo(program).completeBaseName() +
                          QStringLiteral(".desktop");
-    writeDesktopEntry(path, DesktopEntry{.name = QStringLiteral("Tallyhour"),
-                                         .program = program,
-                                         .arguments = {argument},
-                                         .comment = QStringLiteral("Working time")});
+    writeDesktopEntry(path, programDesktopEntry(program, {argument}));
     return path;
 }

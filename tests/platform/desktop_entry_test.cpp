@@ -25,10 +25,12 @@ TEST_P(DesktopEntryExec, QuotesThePathSoThatDesktopsStartIt) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("tallyhour.desktop"));
-    writeDesktopEntry(path, DesktopEntry{.name = QStringLiteral("Tallyhour"),
-                                         .program = QString::fromUtf8(c.program),
-                                         .arguments = {QStringLiteral("Create_Shortcut")},
-                                         .comment = QStringLiteral("Working time")});
+    DesktopEntry entry;
+    entry.name = QStringLiteral("Tallyhour");
+    entry.program = QString::fromUtf8(c.program);
+    entry.arguments = {QStringLiteral("Create_Shortcut")};
+    entry.comment = QStringLiteral("Working time");
+    writeDesktopEntry(path, entry);
 
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -65,10 +67,10 @@ TEST(DesktopEntryWrite, ReplacesAFileOfThatName) {
     old.write("something else\n");
     old.close();
 
-    writeDesktopEntry(path, DesktopEntry{.name = QStringLiteral("Tallyhour"),
-                                         .program = QStringLiteral("/opt/t/tallyhour"),
-                                         .arguments = {},
-                                         .comment = {}});
+    DesktopEntry entry;
+    entry.name = QStringLiteral("Tallyhour");
+    entry.program = QStringLiteral("/opt/t/tallyhour");
+    writeDesktopEntry(path, entry);
 
     ASSERT_TRUE(old.open(QIODevice::ReadOnly));
     EXPECT_EQ(old.readAll(), QByteArray("[Desktop Entry]\nType=Application\nName=Tallyhour\n"
