@@ -153,18 +153,18 @@ void Tmainfrm::breaktimerTimer() {
 
 void Tmainfrm::remindertimerTimer() {
     ReminderAlerts& alerts = core_.reminderAlerts();
-    std::optional<Reminder> fired;
     try {
-        fired = alerts.check();
+        const std::optional<Reminder> fired = alerts.check();
+        // The check is off before the window opens: the tick does not come again while it shows.
+        showNextReminder();
+        if (fired) {
+            // Its closing refreshes, which may meet a Date text that does not read.
+            windows_.remmesfrm->showReminder(*fired);
+        }
     } catch (const std::exception& error) {
+        // The check stays off until the next refresh that works.
         showNextReminder();
         core_.prompts().errorBox(errorBoxText(error));
-        return;
-    }
-    // The check is off before the window opens: the tick does not come again while it shows.
-    showNextReminder();
-    if (fired) {
-        windows_.remmesfrm->showReminder(*fired);
     }
 }
 

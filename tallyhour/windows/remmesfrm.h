@@ -22,7 +22,7 @@ public:
     explicit Tremmesfrm(ProgramCore& core, QWidget* parent = nullptr);
 
     // Shows the reminder modally; returns when the window has closed and the next reminder is
-    // armed.
+    // armed. Throws ConvertError when a Date text does not read; nothing is armed then.
     void showReminder(const Reminder& reminder);
 
     void okbtnClick();

@@ -26,6 +26,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -104,6 +105,36 @@ protected:
     bool waitForFired(const int& shows, int times) {
         return support::waitUntil([&] { return shows == times && !windows.remmesfrm->isVisible(); },
                                   15s);
+    }
+
+    // "Tea" fires now, and the user deletes it from its message window: the rows below it move
+    // up while a window of the Reminder Form waits. Returns whether the window came and went.
+    bool fireAndDeleteTea() {
+        int shows = 0;
+        whenFired([&] {
+            ++shows;
+            prompts.answers.push_front(true);
+            in<QPushButton>(windows.remmesfrm.get(), "delbtn").click();
+        });
+        clock.advance(60);
+        return waitForFired(shows, 1);
+    }
+    static QStringList teaKeepOld() {
+        return {"2026-03-02 08:00:30,Tea,True,", "2026-03-05 09:00:00,Keep,True,",
+                "2026-03-06 09:00:00,Old,True,"};
+    }
+    QStringList names() const {
+        QStringList result;
+        for (int row = 0; row < core->reminders().rowCount(); ++row) {
+            result << core->reminders().reminder(row).name;
+        }
+        return result;
+    }
+    // Selects a row of the Reminder Form's table as a click does.
+    static void select(Treminderfrm* form, int row) {
+        auto& grid = in<GridView>(form, "remgrid");
+        grid.selectTableRow(row);
+        emit grid.clicked(grid.currentIndex());
     }
 
     QObject scope;
@@ -224,6 +255,122 @@ TEST_F(ReminderWindowTest, DeleteAsksAndNoOrNoSelectionLeavesTheFileAlone) {
 
     EXPECT_EQ(stored(), fileBytes({"2026-03-06 09:00:00,second,True,"}));
     EXPECT_EQ(shown("nextremindername"), "second");
+}
+
+struct MeanwhileCase {
+    const char* name;
+    int selected;
+    QStringList afterDelete;
+    // After OK of the dialog with the name "Kept".
+    QStringList afterEdit;
+};
+
+void PrintTo(const MeanwhileCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+// "Tea" fires while the Reminder Form waits for an answer or the details dialog is open, and its
+// message window deletes it.
+class ReminderFiresMeanwhile : public ReminderWindowTest,
+                               public testing::WithParamInterface<MeanwhileCase> {};
+
+TEST_P(ReminderFiresMeanwhile, DeleteAfterTheQuestionDeletesTheSelectedReminderOrNothing) {
+    writeReminders(teaKeepOld());
+    start();
+    Treminderfrm* form = windows.reminderfrm.get();
+    bool fired = false;
+    prompts.onQuestion = [&] {
+        if (!std::exchange(fired, true)) {
+            EXPECT_TRUE(fireAndDeleteTea());
+        }
+    };
+
+    whenShown(form, [&] {
+        select(form, GetParam().selected);
+        prompts.answers = {true};
+        in<QToolButton>(form, "delbtn").click();
+        EXPECT_EQ(in<GridView>(form, "remgrid").model()->rowCount(), GetParam().afterDelete.size());
+    });
+    control<QToolButton>("calendarbtn")->click();
+
+    EXPECT_TRUE(fired);
+    EXPECT_EQ(names(), GetParam().afterDelete);
+    EXPECT_TRUE(prompts.errors.isEmpty()) << prompts.errors.join(u'\n').toStdString();
+}
+
+TEST_P(ReminderFiresMeanwhile, OkOfTheDetailsWritesTheEditedReminderWhereverItIsNow) {
+    writeReminders(teaKeepOld());
+    start();
+    Treminderfrm* form = windows.reminderfrm.get();
+    Tremfrm* details = windows.remfrm.get();
+
+    whenShown(form, [&] {
+        select(form, GetParam().selected);
+        whenShown(details, [&] {
+            EXPECT_TRUE(fireAndDeleteTea());
+            in<QLineEdit>(details, "rname").setText(QStringLiteral("Kept"));
+            in<QPushButton>(details, "okbtn").click();
+            EXPECT_FALSE(details->isVisible());
+        });
+        in<QToolButton>(form, "editbtn").click();
+    });
+    control<QToolButton>("calendarbtn")->click();
+
+    EXPECT_EQ(names(), GetParam().afterEdit);
+    EXPECT_TRUE(prompts.errors.isEmpty()) << prompts.errors.join(u'\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReminderFiresMeanwhile,
+    testing::Values(MeanwhileCase{"RowBelowTheFiredOne", 1, {"Old"}, {"Kept", "Old"}},
+                    MeanwhileCase{"LastRow", 2, {"Keep"}, {"Keep", "Kept"}},
+                    // Gone: nothing to delete, and the edit is kept as a new reminder.
+                    MeanwhileCase{"TheFiredOne", 0, {"Keep", "Old"}, {"Keep", "Old", "Kept"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ReminderWindowTest, ADeleteWhoseSaveFailsLeavesTheFormShowingTheRowsThereAre) {
+    writeReminders(teaKeepOld());
+    start();
+    Treminderfrm* form = windows.reminderfrm.get();
+    Tremmesfrm* message = windows.remmesfrm.get();
+    int shows = 0;
+
+    whenShown(form, [&] {
+        auto& grid = in<GridView>(form, "remgrid");
+        whenFired([&] {
+            ++shows;
+            ASSERT_TRUE(QFile::remove(path(QStringLiteral("reminder.tlr"))));
+            ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("reminder.tlr"))));
+            prompts.answers = {true};
+            in<QPushButton>(message, "delbtn").click();
+            EXPECT_EQ(prompts.errors.size(), 1);
+            EXPECT_TRUE(message->isVisible()) << "the error leaves it open";
+            EXPECT_EQ(grid.model()->rowCount(), 2);
+        });
+        clock.advance(60);
+        EXPECT_TRUE(waitForFired(shows, 1));
+        EXPECT_EQ(grid.model()->rowCount(), 2);
+    });
+    control<QToolButton>("calendarbtn")->click();
+    EXPECT_EQ(names(), QStringList({"Keep", "Old"}));
+}
+
+TEST_F(ReminderWindowTest, ADateTextThatStopsTheRefreshAfterTheMessageIsToldInTheTimersBox) {
+    writeReminders({"2026-03-02 08:00:30,Tea,True,"});
+    start();
+    int shows = 0;
+    whenFired([&] {
+        ++shows;
+        // A row whose Date text does not read in the regional format.
+        core->reminders().append({QStringLiteral("next week"), QStringLiteral("Broken"), true, {}});
+        windows.remmesfrm->reject();
+    });
+    clock.advance(60);
+    ASSERT_TRUE(waitForFired(shows, 1));
+    ASSERT_EQ(prompts.errors.size(), 1);
+    EXPECT_TRUE(prompts.errors[0].startsWith("ConvertError: ")) << prompts.errors[0].toStdString();
+    EXPECT_EQ(shown("nextremindername"), "n/a");
+    EXPECT_FALSE(control<QTimer>("remindertimer")->isActive());
 }
 
 TEST_F(ReminderWindowTest, AReminderDueIn90SecondsFiresOnceAndAgainAfterTheWindowIsClosed) {

@@ -77,6 +77,7 @@ int Table::addRow(std::span<const QStringView> leadingCells) {
 }
 
 void Table::removeRow(int row) {
+    Q_ASSERT(row >= 0 && row < rowCount());
     textUnits_ -= rows_[static_cast<size_t>(row)].textUnits(columnCount());
     rows_.erase(rows_.begin() + row);
 }
