@@ -63,15 +63,39 @@ QByteArray desktopEntryText(const DesktopEntry& entry) {
     }
     text += QStringLiteral("Exec=") + escapedValue(exec.join(QLatin1Char(' '))) +
             QStringLiteral("\nTerminal=false\n");
+    if (!entry.icon.isEmpty()) {
+        text += QStringLiteral("Icon=") + escapedValue(entry.icon) + QLatin1Char('\n');
+    }
+    if (!entry.workingFolder.isEmpty()) {
+        text += QStringLiteral("Path=") + escapedValue(entry.workingFolder) + QLatin1Char('\n');
+    }
     return text.toUtf8();
 }
 
-void writeDesktopEntry(const QString& path, const DesktopEntry& entry) {
-    writeFileAtomically(path, desktopEntryText(entry));
+QByteArray webLinkEntryText(const WebLinkEntry& entry) {
+    return (QStringLiteral("[Desktop Entry]\nType=Link\nName=") + escapedValue(entry.name) +
+            QStringLiteral("\nURL=") + escapedValue(entry.url) + QLatin1Char('\n'))
+        .toUtf8();
+}
+
+namespace {
+
+void writeExecutable(const QString& path, const QByteArray& text) {
+    writeFileAtomically(path, text);
     QFile file(path);
     if (!file.setPermissions(file.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeUser)) {
         throw InOutError(QStringLiteral("Cannot make '%1' executable: %2")
                              .arg(path, file.errorString())
                              .toStdString());
     }
+}
+
+} // namespace
+
+void writeDesktopEntry(const QString& path, const DesktopEntry& entry) {
+    writeExecutable(path, desktopEntryText(entry));
+}
+
+void writeWebLinkEntry(const QString& path, const WebLinkEntry& entry) {
+    writeExecutable(path, webLinkEntryText(entry));
 }

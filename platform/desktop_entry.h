@@ -12,6 +12,15 @@ struct DesktopEntry {
     QString program;
     QStringList arguments;
     QString comment;
+    // Optional: an icon file, and the folder the program starts in.
+    QString icon = {};
+    QString workingFolder = {};
+};
+
+// A desktop entry that opens a web address (Type=Link).
+struct WebLinkEntry {
+    QString name;
+    QString url;
 };
 
 // The entry's file text (UTF-8). The Exec line quotes every argument that needs it, so that a
@@ -22,3 +31,7 @@ QByteArray desktopEntryText(const DesktopEntry& entry);
 // its owner: desktops start entries from the desktop folder only when they are. Throws
 // InOutError.
 void writeDesktopEntry(const QString& path, const DesktopEntry& entry);
+
+QByteArray webLinkEntryText(const WebLinkEntry& entry);
+// Writes it like writeDesktopEntry().
+void writeWebLinkEntry(const QString& path, const WebLinkEntry& entry);

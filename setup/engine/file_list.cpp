@@ -13,7 +13,9 @@ QString linuxPath(QString path) {
     return path.replace(QLatin1Char('\\'), QLatin1Char('/'));
 }
 
-QString resolvedTarget(const QString& target, const QString& programFolder) {
+} // namespace
+
+QString installPath(const QString& target, const QString& programFolder) {
     QString path = target;
     if (path.startsWith(kProgramFolderToken, Qt::CaseInsensitive))
         path = programFolder + path.mid(kProgramFolderToken.size());
@@ -23,6 +25,8 @@ QString resolvedTarget(const QString& target, const QString& programFolder) {
                             target.toStdString());
     return path;
 }
+
+namespace {
 
 // "*.*" matches every name, with or without a point, as it did where the descriptions come from.
 QString namePattern(const QString& pattern) {
@@ -34,7 +38,7 @@ QString namePattern(const QString& pattern) {
 QList<CopyEntry> copyEntries(const InstallFile& file, const QString& sourceFolder,
                              const QString& programFolder) {
     const QString source = linuxPath(file.source.mid(1)); // without the leading backslash
-    const QString target = resolvedTarget(file.target, programFolder);
+    const QString target = installPath(file.target, programFolder);
     const auto entry = [&file](const QString& from, const QString& to) {
         return CopyEntry{from, to, file.errorMode, file.overwriteMode};
     };

@@ -25,6 +25,10 @@ public:
 // The largest number of subfolders one "<RECURSIVE>" line may walk.
 constexpr int kMaxRecursiveFolders = 32760;
 
+// A path of the setup description as a Linux path, "<PROGRAMFOLDER>" replaced by the program
+// folder; FileListError when it holds another folder token or is not absolute.
+QString installPath(const QString& path, const QString& programFolder);
+
 // The files of one <INSTALL> line: the source relative to the source folder; the target with
 // "<PROGRAMFOLDER>" replaced by the program folder (no other folder token is resolved here:
 // such a target gives FileListError). A source with wildcards lists the matching files of its

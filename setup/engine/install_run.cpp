@@ -7,6 +7,7 @@
 #include "setup/engine/install_session.h"
 #include "setup/engine/installer_stop.h"
 #include "setup/engine/rollback.h"
+#include "setup/engine/shortcuts.h"
 
 #include <QDir>
 
@@ -71,6 +72,7 @@ bool runInstall(InstallSession& session, const Clock& clock) {
                                                       "continue."));
                   });
         log.end(QStringLiteral("copying files"));
+        createShortcuts(session, record, log, QProcessEnvironment::systemEnvironment());
     } catch (const InstallerStop&) {
         throw;
     } catch (const Error& error) {

@@ -7,6 +7,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <gtest/gtest.h>
 
 namespace {
@@ -28,10 +29,12 @@ protected:
     QString programFolder() const { return path(QStringLiteral("work/Apps/Tallyhour")); }
 
     // The product with a silent-run folder of its own below work/, and more <INSTALL> lines.
-    void buildPackage(const QByteArray& installLines, const QByteArray& misc = {}) {
+    void buildPackage(const QByteArray& installLines, const QByteArray& misc = {},
+                      const QByteArray& more = {}) {
         const QByteArray description =
             "<PROGRAMINFO>\r\nNAME:Tallyhour\r\nVERSION:1.3\r\n</PROGRAMINFO>\r\n<INSTALL>\r\n" +
-            installLines + "</INSTALL>\r\n<MISCELLANEOUS>\r\n" + misc + "</MISCELLANEOUS>\r\n";
+            installLines + "</INSTALL>\r\n<MISCELLANEOUS>\r\n" + misc + "</MISCELLANEOUS>\r\n" +
+            more;
         sandbox_.write(QStringLiteral("work/plain.dat"), description);
         const SetupSandbox::Run built =
             sandbox_.run(QStringLiteral(SETUP_BUILDER_PROGRAM),
@@ -41,13 +44,21 @@ protected:
                          path(QStringLiteral("work")));
         ASSERT_EQ(built.exitCode, 0) << built.errors.toStdString();
     }
-    int install() {
-        const SetupSandbox::Run run =
-            sandbox_.run(path(QStringLiteral("source/Setup")),
-                         {QStringLiteral("/SILENT"), QStringLiteral("/D=") + programFolder()},
-                         path(QStringLiteral("source")));
+    int install(const QStringList& switches = {}) {
+        const SetupSandbox::Run run = sandbox_.run(
+            path(QStringLiteral("source/Setup")),
+            QStringList{QStringLiteral("/SILENT"), QStringLiteral("/D=") + programFolder()} +
+                switches,
+            path(QStringLiteral("source")), environment());
         errors_ = run.errors;
         return run.exitCode;
+    }
+    // The test process keeps its data folder elsewhere; the runs get the sandbox's own.
+    QProcessEnvironment environment() const {
+        QProcessEnvironment variables = sandbox_.environment();
+        variables.insert(QStringLiteral("XDG_DATA_HOME"),
+                         path(QStringLiteral("home/.local/share")));
+        return variables;
     }
     QString errorLine() const { return silentErrorLine(path(QStringLiteral("tmp"))); }
     // Every file and folder below the sandbox folder, relative to it.
@@ -184,5 +195,88 @@ INSTANTIATE_TEST_SUITE_P(Sources, FailedCopy,
                          testing::Values(FailureCase{"Folder", true},
                                          FailureCase{"Missing", false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+const QByteArray kLinks =
+    "<LINKS>\r\n"
+    "<PROGRAMFOLDER>\\tallyhour <LOCATION> DESKTOPUSER <NAME> Tallyhour\r\n"
+    "<PROGRAMFOLDER>\\tallyhour <LOCATION> PROGRAMSUSER\\Tallyhour "
+    "<NAME> Tallyhour <ARGUMENTS> --start \"a b\"\r\n"
+    "<PROGRAMFOLDER>\\tallyhour <LOCATION> STARTUPUSER <NAME> Tallyhour\r\n"
+    "http://example.org/help <LOCATION> PROGRAMSUSER\\Tallyhour <NAME> Help\r\n"
+    "<PROGRAMFOLDER>\\gone <LOCATION> PROGRAMSUSER <NAME> Gone\r\n"
+    "<PROGRAMFOLDER>\\tallyhour <LOCATION> PROGRAMSUSER <NAME> Kept\r\n"
+    "</LINKS>\r\n";
+
+struct ShortcutCase {
+    const char* name;
+    QByteArray gui;
+    QStringList switches;
+    QStringList entries; // relative to the sandbox
+};
+
+class Shortcuts : public InstallRunTest, public testing::WithParamInterface<ShortcutCase> {};
+
+// Desktop entries land where the boxes and switches allow, pass desktop-file-validate and start
+// the installed program; an entry already there is kept, a program not installed is not linked.
+TEST_P(Shortcuts, AreDesktopEntriesWhereAllowed) {
+    ASSERT_TRUE(QDir(path(QStringLiteral("home"))).mkpath(QStringLiteral("Desktop")));
+    ASSERT_TRUE(
+        QDir(path(QStringLiteral("home"))).mkpath(QStringLiteral(".local/share/applications")));
+    sandbox_.write(QStringLiteral("home/.local/share/applications/Kept.desktop"), "the user's");
+    buildPackage("tallyhour <TO> <PROGRAMFOLDER>\r\n", {}, kLinks + GetParam().gui);
+    ASSERT_EQ(install(GetParam().switches), 0) << errorLine().toStdString();
+
+    QStringList found;
+    for (const QString& top : {QStringLiteral("home"), QStringLiteral("root")}) {
+        for (const QString& entry : tree(top).filter(QStringLiteral(".desktop")))
+            found << top + QLatin1Char('/') + entry;
+    }
+    found.sort();
+    QStringList expected = GetParam().entries;
+    expected.sort();
+    EXPECT_EQ(found, expected) << found.join(u' ').toStdString();
+    const QString kept = QStringLiteral("home/.local/share/applications/Kept.desktop");
+    EXPECT_EQ(sandbox_.read(kept), "the user's");
+    found.removeAll(kept);
+    for (const QString& entry : std::as_const(found)) {
+        QProcess validate;
+        validate.start(QStringLiteral("desktop-file-validate"), {path(entry)});
+        ASSERT_TRUE(validate.waitForFinished(30000));
+        EXPECT_EQ(validate.exitCode(), 0)
+            << entry.toStdString() << validate.readAll().toStdString();
+    }
+    const QStringList menu = found.filter(QStringLiteral("Tallyhour/Tallyhour.desktop"));
+    ASSERT_EQ(menu.size(), 1);
+    const QByteArray text = sandbox_.read(menu.first());
+    EXPECT_TRUE(text.contains("Exec=" + programFolder().toUtf8() + "/tallyhour --start \"a b\"\n"))
+        << text.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, Shortcuts,
+    testing::Values(ShortcutCase{"UserPlaces",
+                                 {},
+                                 {},
+                                 {"home/.local/share/applications/Tallyhour/Tallyhour.desktop",
+                                  "home/.local/share/applications/Tallyhour/Help.desktop",
+                                  "home/.local/share/applications/Kept.desktop",
+                                  "home/.config/autostart/Tallyhour.desktop",
+                                  "home/Desktop/Tallyhour.desktop"}},
+                    ShortcutCase{"DesktopBoxUnchecked",
+                                 "<GUI>\r\nDESKTOPCHECKVALUE:0\r\n</GUI>\r\n",
+                                 {},
+                                 {"home/.local/share/applications/Tallyhour/Tallyhour.desktop",
+                                  "home/.local/share/applications/Tallyhour/Help.desktop",
+                                  "home/.local/share/applications/Kept.desktop",
+                                  "home/.config/autostart/Tallyhour.desktop"}},
+                    ShortcutCase{"AllUsersSwitch",
+                                 {},
+                                 {"/ALLUSERS"},
+                                 {"root/usr/local/share/applications/Tallyhour/Tallyhour.desktop",
+                                  "root/usr/local/share/applications/Tallyhour/Help.desktop",
+                                  "root/usr/local/share/applications/Kept.desktop",
+                                  "root/etc/xdg/autostart/Tallyhour.desktop",
+                                  "home/.local/share/applications/Kept.desktop"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

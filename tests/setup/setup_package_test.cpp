@@ -136,9 +136,12 @@ TEST_F(SetupPackageTest, ValidRunInstallsIntoTheProgramFilesFolder) {
     sandbox_.write(QStringLiteral("source/tallyhour"), "program");
     EXPECT_EQ(runSilently(), 0) << errors_.toStdString();
     EXPECT_EQ(errorLine(), QStringLiteral("<missing>"));
+    // The run inherits the test's XDG_DATA_HOME.
     const QString base =
-        getuid() == 0 ? QStringLiteral("root/opt/") : QStringLiteral("home/.local/share/");
-    EXPECT_EQ(sandbox_.read(base + QStringLiteral("Tallyhour 1.3.9.49/tallyhour")), "program");
+        getuid() == 0 ? path(QStringLiteral("root/opt")) : qEnvironmentVariable("XDG_DATA_HOME");
+    QFile installed(base + QStringLiteral("/Tallyhour 1.3.9.49/tallyhour"));
+    ASSERT_TRUE(installed.open(QIODevice::ReadOnly)) << installed.fileName().toStdString();
+    EXPECT_EQ(installed.readAll(), "program");
 }
 
 } // namespace

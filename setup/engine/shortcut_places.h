@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QProcessEnvironment>
+#include <QString>
+
+#include <optional>
+
+// The install-window check box that allows shortcuts in a place; startup places need none.
+enum class ShortcutBoxKind { None, Desktop, StartMenu, Programs };
+
+// Where the shortcuts of one <LINKS> location go on this system.
+struct ShortcutPlace {
+    QString folder; // empty: this system has no such folder
+    ShortcutBoxKind box = ShortcutBoxKind::None;
+};
+
+// The built-in locations as desktop folders: DESKTOPUSER the user's desktop; STARTMENU* and
+// PROGRAMS* the applications menu (the user's "applications" data folder, or
+// /usr/local/share/applications for every user); STARTUP* the session autostart. There is no
+// desktop of every user here: DESKTOPALL has no folder. A subfolder after the keyword ("\Maker")
+// is appended. std::nullopt for a location that is no built-in keyword (folder tokens).
+// swapScope turns each form ending in USER into the one ending in ALL and the reverse.
+std::optional<ShortcutPlace> shortcutPlace(const QString& location, bool swapScope,
+                                           const QProcessEnvironment& environment);
+
+// The location names a form ending in ALL, respectively USER (after swapScope).
+bool isAllUsersLocation(const QString& location);
+bool isCurrentUserLocation(const QString& location);
