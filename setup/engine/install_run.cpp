@@ -6,6 +6,7 @@
 #include "setup/engine/install_record.h"
 #include "setup/engine/install_session.h"
 #include "setup/engine/installer_stop.h"
+#include "setup/engine/registry_statements.h"
 #include "setup/engine/rollback.h"
 #include "setup/engine/shortcuts.h"
 
@@ -73,6 +74,8 @@ bool runInstall(InstallSession& session, const Clock& clock) {
                   });
         log.end(QStringLiteral("copying files"));
         createShortcuts(session, record, log, QProcessEnvironment::systemEnvironment());
+        applyRegistryStatements(session.description.registry, session.registry(),
+                                session.program.path, session.places.sourceFolder, log);
     } catch (const InstallerStop&) {
         throw;
     } catch (const Error& error) {

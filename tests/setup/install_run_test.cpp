@@ -1,6 +1,7 @@
 // End to end on the built programs: a package made by setup-builder installs a small payload
 // silently into a sandbox, and what is left on disk is checked - after success, after a second
 // install into the same folder, and after a copy that fails halfway and is rolled back.
+#include "platform/registry_store.h"
 #include "tests/setup/setup_sandbox.h"
 
 #include <QDir>
@@ -278,5 +279,42 @@ INSTANTIATE_TEST_SUITE_P(
                                   "root/etc/xdg/autostart/Tallyhour.desktop",
                                   "home/.local/share/applications/Kept.desktop"}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The statements run grouped - every DELETEVALUE, DELETEKEY, CREATEKEY, then SETKEYVALUE - not in
+// the order written, and with the program folder in their data.
+TEST_F(InstallRunTest, RegistryStatementsRunInTheirFixedOrder) {
+    RegistryStore store(
+        RegistryHivePaths{path(QStringLiteral("root/var/lib/tallyhour/registry/machine.reg")),
+                          path(QStringLiteral("root/var/lib/tallyhour/registry/users.reg")),
+                          path(QStringLiteral("home/.config/tallyhour/registry/user.reg"))});
+    const QString maker = QStringLiteral("SOFTWARE\\Maker");
+    store.setValue(RegistryRoot::CurrentUser, maker + QStringLiteral("\\Old"),
+                   QStringLiteral("Kept"), RegistryValue::string(QStringLiteral("old")));
+    store.setValue(RegistryRoot::CurrentUser, maker, QStringLiteral("Stale"),
+                   RegistryValue::string(QStringLiteral("x")));
+    buildPackage("tallyhour <TO> <PROGRAMFOLDER>\r\n", {},
+                 "<REGISTRY>\r\n"
+                 "SETKEYVALUE:HKEY_CURRENT_USER\\SOFTWARE\\Maker\\Old <VALUE> Kept <TO> new "
+                 "<IF> <NOTEXIST>\r\n"
+                 "SETKEYVALUE:HKEY_CURRENT_USER\\SOFTWARE\\Maker <VALUE> Stale <TO> y\r\n"
+                 "CREATEKEY:HKEY_CURRENT_USER\\SOFTWARE\\Maker\\Old\r\n"
+                 "DELETEKEY:HKEY_CURRENT_USER\\SOFTWARE\\Maker\\Old\r\n"
+                 "DELETEVALUE:HKEY_CURRENT_USER\\SOFTWARE\\Maker <VALUE> Stale\r\n"
+                 "SETKEYVALUE:HKEY_CURRENT_USER\\SOFTWARE\\Maker <VALUE> Folder <TO> "
+                 "<PROGRAMFOLDER>\\bin\r\n"
+                 "SETKEYVALUE:HKEY_CURRENT_USER\\SOFTWARE\\Maker <VALUE> Runs <TO> 7 <TYPE> "
+                 "DWORD\r\n"
+                 "</REGISTRY>\r\n");
+    ASSERT_EQ(install(), 0) << errorLine().toStdString();
+    EXPECT_EQ(store.value(RegistryRoot::CurrentUser, maker + QStringLiteral("\\Old"),
+                          QStringLiteral("Kept")),
+              RegistryValue::string(QStringLiteral("new")));
+    EXPECT_EQ(store.value(RegistryRoot::CurrentUser, maker, QStringLiteral("Stale")),
+              RegistryValue::string(QStringLiteral("y")));
+    EXPECT_EQ(store.value(RegistryRoot::CurrentUser, maker, QStringLiteral("Folder")),
+              RegistryValue::string(programFolder() + QStringLiteral("\\bin")));
+    EXPECT_EQ(store.value(RegistryRoot::CurrentUser, maker, QStringLiteral("Runs")),
+              RegistryValue::dword(7));
+}
 
 } // namespace
