@@ -73,3 +73,13 @@ QString userAutostartFolder(const QProcessEnvironment& environment) {
 QString systemAutostartFolder() {
     return underSystemRoot(QStringLiteral("/etc/xdg/autostart"));
 }
+
+QString xdgUserDirectory(const QProcessEnvironment& environment, const QString& key,
+                         const QString& fallbackName) {
+    const QString folder = userDirsEntry(environment, key);
+    if (!folder.isEmpty()) {
+        return folder;
+    }
+    const QString user = home(environment);
+    return user.isEmpty() ? QString() : user + QLatin1Char('/') + fallbackName;
+}

@@ -15,3 +15,8 @@ QString userAutostartFolder(const QProcessEnvironment& environment);
 // The folder of the session autostart entries of every user, under the system root: writing
 // there needs the rights of an administrator.
 QString systemAutostartFolder();
+
+// A folder of xdg-user-dirs by its key ("XDG_DOCUMENTS_DIR", "XDG_MUSIC_DIR", ...), else
+// "$HOME/" + fallbackName; it may not exist. Empty when HOME is not an absolute path.
+QString xdgUserDirectory(const QProcessEnvironment& environment, const QString& key,
+                         const QString& fallbackName);

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "setup/engine/exit_code.h"
+#include "setup/engine/host_facts.h"
 #include "setup/engine/installer_ui.h"
 #include "setup/engine/language.h"
 #include "setup/engine/notice.h"
 #include "setup/engine/program_folder.h"
 #include "setup/engine/question.h"
+#include "setup/engine/run_system.h"
 #include "setup/engine/setup_description.h"
 #include "setup/engine/string_table.h"
 #include "setup/engine/switches.h"
@@ -115,11 +117,16 @@ public:
     ProgramPlace program;
     InstallChoices choices;
     ExitCode exitCode = ExitCode::Success;
+    // The system as the checks before the install found it (requirement_checks.h).
+    RunSystem system;
     // The parsed setup description (description_step.h).
     SetupDescription description;
 
     QString text(int row) const;
     RegistryStore& registry() const { return registry_; }
+    // The machine the checks look at: this one, unless a test hands in another.
+    const HostFacts& host() const { return *host_; }
+    void setHost(const HostFacts& host) { host_ = &host; }
     // Silent runs never show a window, even where there is a display.
     bool hasWindows() const { return ui_ != nullptr && mode.ui != UiMode::Silent; }
 
@@ -152,4 +159,5 @@ private:
     RegistryStore& registry_;
     SystemRestart& restart_;
     InstallerUi* ui_;
+    const HostFacts* host_ = &systemHostFacts();
 };

@@ -6,6 +6,7 @@
 #include "setup/engine/install_session.h"
 #include "setup/engine/install_start.h"
 #include "setup/engine/installer_stop.h"
+#include "setup/engine/requirement_checks.h"
 #include "setup/engine/welcome_splash.h"
 
 #include <QDir>
@@ -118,6 +119,8 @@ std::vector<SetupStep> startupSteps() {
 
 std::vector<SetupStep> setupSteps() {
     std::vector<SetupStep> steps = startupSteps();
+    // The install window's load: the checks come before any of its windows.
+    steps.push_back(checkRequirements);
     steps.push_back(showNextWindow);
     return steps;
 }

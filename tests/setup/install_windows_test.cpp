@@ -136,6 +136,7 @@ TEST_F(InstallWindowsTest, CancelOnTheFirstScreenEnds22WithoutALog) {
     writeDescription("NAME:Tallyhour\nVERSION:1.3");
     WindowUi windows;
     InstallSession session(strings_, registry_, restart_, session_.places, &windows);
+    session.setHost(host_);
     whenShown(QStringLiteral("frmWizard1"),
               [](QWidget* wizard) { child<QPushButton>(wizard, "cmdGoEnd2")->click(); });
     EXPECT_EQ(runSetup(session, setupSteps()), ExitCode::Cancelled);

@@ -3,6 +3,7 @@
 #include "platform/registry_store.h"
 #include "setup/engine/install_session.h"
 #include "setup/engine/setup_run.h"
+#include "tests/setup/fake_host_facts.h"
 #include "tests/setup/fake_installer_ui.h"
 
 #include <QDir>
@@ -19,6 +20,7 @@ protected:
         ASSERT_TRUE(folder_.isValid());
         ASSERT_TRUE(QDir(folder_.path()).mkdir(QStringLiteral("opt")));
         previousFolder_ = QDir::currentPath();
+        session_.setHost(host_);
         QFile program(session_.places.programFile);
         ASSERT_TRUE(program.open(QIODevice::WriteOnly));
         program.write("\x7F"
@@ -54,6 +56,7 @@ protected:
                                               folder_.filePath(QStringLiteral("user.reg"))}};
     FakeInstallerUi ui_;
     FakeRestart restart_;
+    FakeHostFacts host_;
     InstallSession session_{strings_,
                             registry_,
                             restart_,
