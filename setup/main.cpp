@@ -63,7 +63,7 @@ int main(int argc, char* argv[]) {
     WindowUi windows;
     InstallSession session(strings, registry, restart,
                            {commandLine.sourceFolder, temporaryFolder(environment), programFile,
-                            programFilesFolder(installScopeOfThisProcess(), environment)},
+                            programFilesFolder(InstallScope::Machine, environment)},
                            gui.available() ? &windows : nullptr);
     session.mode = {switches.uiMode(), switches};
     session.language.system =

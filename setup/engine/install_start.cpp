@@ -1,10 +1,12 @@
 #include "setup/engine/install_start.h"
 
 #include "platform/clock.h"
+#include "setup/engine/default_base_folder.h"
 #include "setup/engine/diagnostics.h"
 #include "setup/engine/install_run.h"
 #include "setup/engine/install_session.h"
 #include "setup/engine/installer_stop.h"
+#include "setup/engine/requirement_checks.h"
 
 #include <QDir>
 
@@ -33,9 +35,7 @@ void loadProgramPlace(InstallSession& session) {
     const ProgramInfo& program = session.description.program;
     ProgramFolderBase& base = session.program.base;
     base.programFiles = session.places.programFilesFolder;
-    const QString initialBase = linuxPath(program.initialBasePath);
-    base.base =
-        QDir::isAbsolutePath(initialBase) ? QDir::cleanPath(initialBase) : base.programFiles;
+    base.base = decideDefaultBase(session);
     base.folderName =
         program.initialFolder.isEmpty() ? session.product.text() : linuxPath(program.initialFolder);
     if (!QDir::isAbsolutePath(base.base))
@@ -53,6 +53,8 @@ bool startInstall(InstallSession& session, const InstallChoices& choices) {
     // A relative folder would land wherever setup happens to run.
     if (!QDir::isAbsolutePath(folder))
         return backOrStop(session, ExitCode::ProgramPathsFailed, session.text(kNotValidRow));
+    if (!checkDiskSpace(session, folder))
+        return false;
 
     ProgramFolderDecision decision;
     try {

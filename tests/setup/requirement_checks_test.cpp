@@ -434,3 +434,18 @@ TEST_F(RequirementRunTest, EnoughOrUnknownDiskSpaceGoesOn) {
 }
 
 } // namespace
+
+namespace {
+
+// The install starts only with the space HD: asks for on the chosen folder's file system.
+TEST_F(RequirementRunTest, ASilentRunWithoutTheDiskSpaceEnds14) {
+    writeDescription("NAME:Tallyhour\nVERSION:1.3", "<PREREQUISITES>\nHD:3G\n</PREREQUISITES>\n");
+    makeSilent();
+    host_.freeBytes = 1ULL << 30;
+    EXPECT_EQ(runSetup(session_, setupSteps()), ExitCode::NotEnoughDiskSpace);
+    EXPECT_EQ(readSilentFile(), QStringLiteral("Not enough disk space to install. 3GB of space is "
+                                               "required, but your default drive only has 1GB of "
+                                               "space.\n"));
+}
+
+} // namespace
