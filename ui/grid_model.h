@@ -33,6 +33,9 @@ public:
     const GridColumnOptions& columnOptions(int column) const {
         return options_[static_cast<size_t>(column)];
     }
+    // The number of columns the model was made for: a table whose columns came or went needs a
+    // new model, since a reset keeps the options.
+    int optionColumns() const { return static_cast<int>(options_.size()); }
 
     // The table was changed wholesale (cleared, loaded).
     void reload();

@@ -448,7 +448,7 @@ void Tappfrm::showLists() {
 
 void Tappfrm::showUsage() {
     const Table& usage = tracker_.usage().table();
-    if (appdbModel_ != nullptr && appdbModel_->columnCount() == usage.columnCount()) {
+    if (appdbModel_ != nullptr && appdbModel_->optionColumns() == usage.columnCount()) {
         appdbModel_->reload();
         return;
     }
