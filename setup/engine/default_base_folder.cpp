@@ -3,7 +3,7 @@
 #include "setup/engine/folder_tokens.h"
 #include "setup/engine/install_session.h"
 #include "setup/engine/installer_stop.h"
-#include "setup/engine/special_folders.h"
+#include "setup/engine/shell_folders.h"
 
 #include <QDir>
 #include <QFileInfo>

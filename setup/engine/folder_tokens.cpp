@@ -3,7 +3,7 @@
 #include "platform/registry_store.h"
 #include "platform/system_root.h"
 #include "setup/engine/install_session.h"
-#include "setup/engine/special_folders.h"
+#include "setup/engine/shell_folders.h"
 
 #include <QRegularExpression>
 
@@ -63,7 +63,7 @@ QString tokenValue(const QString& token, const TokenFolders& folders) {
     if (upper.startsWith(QLatin1String("&H"))) {
         bool ok = false;
         const int number = name.mid(2).toInt(&ok, 16);
-        const QString folder = ok ? specialFolder(number, folders.user) : QString();
+        const QString folder = ok ? shellFolder(number, folders.user) : QString();
         return folder.isEmpty() ? notFound() : folder;
     }
     return token; // not a folder token: "<TO>" and the like stay

@@ -24,8 +24,8 @@ inline constexpr const char* kFolderNotFound = "<FOLDERNOTFOUND>";
 // Replaces every folder token in the text (names in any letter case): "<PROGRAMFOLDER>",
 // "<WINDOWSFOLDER>", "<SYSTEMFOLDER>", "<SYSTEMFOLDER32BIT>", "<SYSTEMFOLDER64BIT>",
 // "<CURRENTUSER>", "<ROOTDRIVE>", "<REGVAL:hive\key\value>" (the value's data),
-// "<%NAME%>" (an environment variable) and "<&Hnn>" (special_folders.h). A registry value, a
-// variable or a special folder that does not exist gives "<FOLDERNOTFOUND>". Backslashes are
+// "<%NAME%>" (an environment variable) and "<&Hnn>" (shell_folders.h). A registry value, a
+// variable or a numbered shell folder that does not exist gives "<FOLDERNOTFOUND>". Backslashes are
 // left as they are.
 QString resolveFolderTokens(const QString& text, const TokenFolders& folders);
 

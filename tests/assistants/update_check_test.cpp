@@ -1,6 +1,7 @@
 // The update check against a real HTTP server on the loopback, and the start of the update
 // module with a server from "servers.txt".
 #include "tallyhour/assistants/update_check.h"
+#include "tallyhour/recorder/message_table.h"
 
 #include "tests/support/http_server.h"
 #include "tests/support/scripted_prompts.h"
@@ -20,22 +21,11 @@ using Variant = UpdateCheck::Variant;
 using namespace std::chrono_literals;
 
 const QString kVersion = QStringLiteral("1.2.3.4");
-// The message table's lines of the update check, from line 6.
-const QStringList kMessages = {
-    {},
-    {},
-    {},
-    {},
-    {},
-    {},
-    QStringLiteral("No server found !"),
-    QStringLiteral("No server specification found !"),
-    QStringLiteral("New version found : "),
-    QStringLiteral("Would you like to check this new release on the web?"),
-    QStringLiteral("Your version is up-to-date !"),
-    QStringLiteral("Unable to connect to the Internet, make sure you are connected!"),
-    QStringLiteral("Reference file can not be found!"),
-};
+// A line of the program's built-in message table (the update check's lines are 6 to 12), read
+// when used: the table comes from a resource that is not loaded yet at static initialisation.
+QString message(int k) {
+    return MessageTable().line(k);
+}
 
 class UpdateCheckTest : public ::testing::Test {
 protected:
@@ -57,7 +47,7 @@ protected:
                      .dataFolder = folder(),
                      .version = kVersion,
                      .addresses = {versionInfo, QStringLiteral("https://product.test/page")},
-                     .message = [](int k) { return kMessages.value(k); },
+                     .message = message,
                      .prompts = prompts,
                      .openPage = [this](const QString& url) { opened.append(url); },
                      .pick = pick,
@@ -318,7 +308,7 @@ TEST_F(ModuleStartTest, TheStartGoesThroughTheEnvironment) {
 struct NoServerCase {
     const char* name;
     const char* servers; // nullptr: no file
-    const char* error;
+    int messageLine;     // of the error box
 };
 
 class NoServerTest : public ModuleStartTest, public ::testing::WithParamInterface<NoServerCase> {};
@@ -330,16 +320,15 @@ TEST_P(NoServerTest, SaysSoAndStartsNothing) {
     }
     check(Variant::Silent, server.url(QStringLiteral("version.txt")));
 
-    EXPECT_EQ(prompts.errors, QStringList{QString::fromUtf8(c.error)});
+    EXPECT_EQ(prompts.errors, QStringList{message(c.messageLine)});
     EXPECT_FALSE(QFileInfo::exists(path("args.txt")));
     EXPECT_FALSE(QFileInfo::exists(path("down.txt")));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, NoServerTest,
-    ::testing::Values(NoServerCase{"EmptyFile", "", "No server found !"},
-                      NoServerCase{"BlankLinesOnly", "\r\n  \r\n", "No server found !"},
-                      NoServerCase{"NoFile", nullptr, "No server specification found !"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, NoServerTest,
+                         ::testing::Values(NoServerCase{"EmptyFile", "", 6},
+                                           NoServerCase{"BlankLinesOnly", "\r\n  \r\n", 6},
+                                           NoServerCase{"NoFile", nullptr, 7}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

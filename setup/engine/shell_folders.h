@@ -3,7 +3,7 @@
 #include <QProcessEnvironment>
 #include <QString>
 
-// The Linux folders that stand for the shell's special folders ("<&H26>" and the like) and for
+// The Linux folders that stand for the shell's numbered folders ("<&H26>" and the like) and for
 // the Windows and system folders. System-wide places lie under the system root
 // (platform/system_root.h); per-user places follow HOME and the XDG variables of the
 // environment given, which is that of the user whose folders are meant.
@@ -30,8 +30,8 @@
 // Any other number has no folder here (the token then reads "<FOLDERNOTFOUND>"); so have the
 // per-user ones when HOME is not an absolute path.
 
-// The folder of a special-folder number; empty when there is none.
-QString specialFolder(int number, const QProcessEnvironment& user);
+// The folder of a shell folder number; empty when there is none.
+QString shellFolder(int number, const QProcessEnvironment& user);
 
 // The Windows folder: where Windows keeps its own settings. Here /etc.
 QString windowsFolder();

@@ -1,4 +1,4 @@
-#include "setup/engine/special_folders.h"
+#include "setup/engine/shell_folders.h"
 
 #include "platform/system_root.h"
 #include "platform/user_folders.h"
@@ -52,7 +52,7 @@ QString applicationDataFolder(const QProcessEnvironment& user) {
     return baseFolder(user, "XDG_DATA_HOME", ".local/share");
 }
 
-QString specialFolder(int number, const QProcessEnvironment& user) {
+QString shellFolder(int number, const QProcessEnvironment& user) {
     switch (number) {
     case 0x00:
     case 0x10:
