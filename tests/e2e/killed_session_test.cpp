@@ -96,8 +96,7 @@ TEST_P(KilledSession, TheNextStartOffersItAndStoresOneRecordAsAnswered) {
     support::ProgramRun run(QStringLiteral(TALLYHOUR_PROGRAM));
     ASSERT_TRUE(run.isReady());
     ASSERT_TRUE(support::writeKnownFolderSettings(run));
-    run.environment().insert(QStringLiteral("DISPLAY"), display.name());
-    run.environment().insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    display.serve(run.environment());
 
     const QDateTime firstLaunch = QDateTime::currentDateTime().addSecs(-1);
     startCounting(run);
@@ -168,8 +167,7 @@ TEST_P(BadMarkAtStart, TheSessionCountsAndIsStoredWithItsOwnStart) {
     ASSERT_TRUE(support::writeKnownFolderSettings(run));
     ASSERT_TRUE(run.writeFile(QStringLiteral("tallyhour.ini"),
                               run.readFile(QStringLiteral("tallyhour.ini")) + GetParam().line));
-    run.environment().insert(QStringLiteral("DISPLAY"), display.name());
-    run.environment().insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    display.serve(run.environment());
 
     const QDateTime launch = QDateTime::currentDateTime().addSecs(-1);
     startCounting(run);

@@ -1,5 +1,6 @@
 // A reminder in "reminder.tlr" fires in the built program: its message window appears on a real
 // X display once the reminder is due, and the file stays as the user left it.
+#include "tests/support/file_bytes.h"
 #include "tests/support/known_folder.h"
 #include "tests/support/private_display.h"
 #include "tests/support/program_run.h"
@@ -19,10 +20,7 @@ const QString kMessageTitle = QStringLiteral("^Reminder Message  - Tallyhour$");
 
 // "reminder.tlr" as the grid text file holds it.
 QByteArray reminderFile(const QString& line) {
-    const QString text = line + QStringLiteral("\r\n");
-    QByteArray bytes("\xFF\xFE");
-    bytes.append(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
-    return bytes;
+    return support::utf16FileBytes(line + QStringLiteral("\r\n"));
 }
 
 TEST(ReminderAtRun, ItsMessageWindowAppearsWhenItIsDue) {
@@ -31,8 +29,7 @@ TEST(ReminderAtRun, ItsMessageWindowAppearsWhenItIsDue) {
     support::ProgramRun run(QStringLiteral(TALLYHOUR_PROGRAM));
     ASSERT_TRUE(run.isReady());
     ASSERT_TRUE(support::writeKnownFolderSettings(run));
-    run.environment().insert(QStringLiteral("DISPLAY"), display.name());
-    run.environment().insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    display.serve(run.environment());
 
     // Due a few seconds after the start, in the C locale's date and time, as the test runs.
     const QString dueText =

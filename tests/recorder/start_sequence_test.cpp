@@ -4,6 +4,7 @@
 #include "tallyhour/recorder/scrambler.h"
 #include "tallyhour/recorder/start_sequence.h"
 #include "tests/support/fake_clock.h"
+#include "tests/support/file_bytes.h"
 #include "tests/support/scripted_prompts.h"
 #include "ui/forms_language.h"
 #include "ui/grid/grid_text_file.h"
@@ -283,9 +284,7 @@ TEST_F(StartSequenceTest, ALogThatCannotBeReadStopsWindowCreationAndIsNotSavedOv
 
 // "reminder.tlr" as the grid text file holds it.
 QByteArray reminderFile(const QString& lines) {
-    QByteArray bytes("\xFF\xFE");
-    bytes.append(reinterpret_cast<const char*>(lines.utf16()), lines.size() * 2);
-    return bytes;
+    return support::utf16FileBytes(lines);
 }
 
 TEST_F(StartSequenceTest, TheShowStepLoadsTheRemindersAndArmsTheNextOne) {

@@ -22,4 +22,12 @@ inline QByteArray readFileBytes(const QString& path) {
     return file.readAll();
 }
 
+// A text file as the grid text files and logs hold it: UTF-16 little-endian after its
+// byte-order mark; the text brings its own CR LF line ends.
+inline QByteArray utf16FileBytes(const QString& text) {
+    QByteArray bytes("\xFF\xFE", 2);
+    bytes.append(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+    return bytes;
+}
+
 } // namespace support

@@ -2,6 +2,7 @@
 
 #include <QDeadlineTimer>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QStringList>
 
 #include <chrono>
@@ -58,6 +59,11 @@ public:
     bool isReady() const { return !name_.isEmpty(); }
     // The display name for DISPLAY, such as ":3".
     const QString& name() const { return name_; }
+    // Points a program's environment at this display, through Qt's X11 platform.
+    void serve(QProcessEnvironment& environment) const {
+        environment.insert(QStringLiteral("DISPLAY"), name_);
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    }
 
     // Ids of the mapped windows whose title matches the regular expression.
     QStringList visibleWindows(const QString& titlePattern) const {

@@ -13,10 +13,7 @@ QString q(const char* text) {
 
 // A grid text file as the tracker writes it: UTF-16 little-endian with its mark, CR LF rows.
 QByteArray gridFile(const char* text) {
-    const QString rows = q(text);
-    QByteArray bytes("\xFF\xFE", 2);
-    bytes.append(reinterpret_cast<const char*>(rows.utf16()), rows.size() * 2);
-    return bytes;
+    return support::utf16FileBytes(q(text));
 }
 
 class CommitTest : public TrackerTest {

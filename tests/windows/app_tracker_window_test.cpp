@@ -42,10 +42,7 @@ public:
 };
 
 QByteArray gridFile(const char* text) {
-    const QString rows = q(text);
-    QByteArray bytes("\xFF\xFE", 2);
-    bytes.append(reinterpret_cast<const char*>(rows.utf16()), rows.size() * 2);
-    return bytes;
+    return support::utf16FileBytes(q(text));
 }
 
 class AppTrackerWindowTest : public WindowFixture {

@@ -40,9 +40,7 @@ protected:
         for (const QString& line : lines) {
             text += line + QStringLiteral("\r\n");
         }
-        QByteArray bytes("\xFF\xFE");
-        bytes.append(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
-        return bytes;
+        return support::utf16FileBytes(text);
     }
     void writeReminders(const QStringList& lines) {
         writeFile(QStringLiteral("reminder.tlr"), fileBytes(lines));
