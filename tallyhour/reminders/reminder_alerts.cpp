@@ -14,6 +14,7 @@ ReminderAlerts::ReminderAlerts(ReminderStore& store, const Clock& clock,
 void ReminderAlerts::disarm() {
     name_ = kNone;
     date_ = kNone;
+    due_ = QDateTime();
     checking_ = false;
 }
 
@@ -41,6 +42,7 @@ void ReminderAlerts::refresh() {
     if (chosen >= 0) {
         name_ = rows.cell(ReminderName, chosen);
         date_ = rows.cell(ReminderDate, chosen);
+        due_ = chosenMoment;
         checking_ = true;
     }
     emit refreshed();
@@ -50,14 +52,7 @@ std::optional<Reminder> ReminderAlerts::check() {
     if (!checking_) {
         return std::nullopt;
     }
-    QDateTime due;
-    try {
-        due = dueMoment(format_, date_);
-    } catch (...) {
-        checking_ = false;
-        throw;
-    }
-    if (clock_.now() < due) {
+    if (clock_.now() < due_) {
         return std::nullopt;
     }
     checking_ = false;

@@ -5,6 +5,7 @@
 #include "tallyhour/reminders/reminder.h"
 #include "ui/prompts.h"
 
+#include <QDateTime>
 #include <QObject>
 #include <QString>
 
@@ -48,7 +49,8 @@ public:
     // The one-second check. When the armed moment has come, the check stops and the reminder
     // to show is returned: the values of the last row with the shown Date and Name texts, not
     // enabled, so that OK keeps it from firing again unless the user ticks Enabled. Throws
-    // ConvertError when the shown Date text does not read; the check stops then too.
+    // ConvertError when the rows changed without a refresh and the refresh this runs finds a
+    // Date text that does not read; the check stops then too.
     std::optional<Reminder> check();
 
     // OK of the message window: every row with the shown Date and Name texts takes the values,
@@ -75,5 +77,7 @@ private:
     MessageLine messageLine_;
     QString name_ = kNone;
     QString date_ = kNone;
+    // The moment of date_, read when it was armed.
+    QDateTime due_;
     bool checking_ = false;
 };
