@@ -2,6 +2,7 @@
 
 #include "platform/atomic_file.h"
 #include "platform/error.h"
+#include "platform/temp_folder.h"
 #include "ui/error_text.h"
 #include "ui/prompts.h"
 #include "ui/resource_strings.h"
@@ -9,7 +10,6 @@
 #include <QClipboard>
 #include <QDateTime>
 #include <QDesktopServices>
-#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -171,37 +171,20 @@ void ExportWindow::copyToClipboard() {
     prompts_.notice(resourceText(resource::ExportCopied));
 }
 
-namespace {
-
-// Viewed exports stay for the program that shows them; this user's ones that nothing touched for
-// a day are removed at the next view, so that the temporary folder does not fill up.
-void removeStaleViewFolders(const QString& current) {
-    const QDateTime limit = QDateTime::currentDateTimeUtc().addDays(-1);
-    const uint owner = QFileInfo(current).ownerId();
-    const QFileInfoList folders =
-        QDir(QDir::tempPath())
-            .entryInfoList({QStringLiteral("tallyhour-export-*")},
-                           QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks | QDir::Hidden);
-    for (const QFileInfo& folder : folders) {
-        if (folder.ownerId() == owner && folder.lastModified() < limit &&
-            folder.filePath() != current) {
-            QDir(folder.filePath()).removeRecursively();
-        }
-    }
-}
-
-} // namespace
-
 // The file must outlive this call, since the program that shows it reads it later; each export
-// takes its own private folder so that no other user reads or replaces it meanwhile.
+// takes its own private folder so that no other user reads or replaces it meanwhile. This user's
+// views that nothing touched for a day are removed at the next view, so that the temporary folder
+// does not fill up.
 void ExportWindow::viewInTemporaryFile() {
     try {
-        QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/tallyhour-export-XXXXXX"));
+        const QString temporary = temporaryFolder(QProcessEnvironment::systemEnvironment());
+        const QString prefix = QStringLiteral("tallyhour-export-");
+        QTemporaryDir folder(temporary + QLatin1Char('/') + prefix + QStringLiteral("XXXXXX"));
         if (!folder.isValid()) {
             throw InOutError("cannot create a temporary folder: " +
                              folder.errorString().toStdString());
         }
-        removeStaleViewFolders(folder.path());
+        removeStaleFolders(temporary, prefix, folder.path());
         const QString path =
             folder.filePath(QStringLiteral("Export.") + exportFileExtension(format()));
         writeFile(path);

@@ -1,6 +1,7 @@
-// The module's private download folder, and the removal of earlier runs' folders that a setup
-// package kept.
-#include "updater/work_folder.h"
+// Private temporary folders, and the removal of earlier runs' folders that were kept for a
+// program reading them later (here the update module's, which a setup package reads).
+#include "platform/error.h"
+#include "platform/temp_folder.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,8 +17,9 @@
 namespace {
 
 constexpr qint64 kHour = 3600;
+const QString kPrefix = QStringLiteral("tallyhour-update-");
 
-class WorkFolderTest : public ::testing::Test {
+class PrivateFolderTest : public ::testing::Test {
 public:
     void SetUp() override { ASSERT_TRUE(temp.isValid()); }
 
@@ -41,9 +43,9 @@ public:
     QTemporaryDir temp;
 };
 
-TEST_F(WorkFolderTest, MakesAPrivateFolderOfItsOwn) {
-    const QString first = makeWorkFolder(temp.path());
-    const QString second = makeWorkFolder(temp.path());
+TEST_F(PrivateFolderTest, MakesAPrivateFolderOfItsOwn) {
+    const QString first = makePrivateFolder(temp.path(), kPrefix);
+    const QString second = makePrivateFolder(temp.path(), kPrefix);
 
     EXPECT_NE(first, second);
     for (const QString& made : {first, second}) {
@@ -57,7 +59,7 @@ TEST_F(WorkFolderTest, MakesAPrivateFolderOfItsOwn) {
     }
 }
 
-TEST_F(WorkFolderTest, RemovesOnlyEarlierRunsFoldersOlderThanADay) {
+TEST_F(PrivateFolderTest, RemovesOnlyEarlierRunsFoldersOlderThanADay) {
     const QString stale = folder(QStringLiteral("tallyhour-update-aaaaaa"), 25 * kHour);
     const QString veryStale = folder(QStringLiteral("tallyhour-update-bbbbbb"), 400 * 24 * kHour);
     // A setup started less than a day ago may still read its package.
@@ -75,7 +77,8 @@ TEST_F(WorkFolderTest, RemovesOnlyEarlierRunsFoldersOlderThanADay) {
     age(linked, 25 * kHour);
     ASSERT_TRUE(QFile::link(linked, path(QStringLiteral("tallyhour-update-link"))));
 
-    const QString made = makeWorkFolder(temp.path());
+    const QString made = makePrivateFolder(temp.path(), kPrefix);
+    removeStaleFolders(temp.path(), kPrefix, made);
 
     EXPECT_TRUE(QFileInfo(made).isDir());
     EXPECT_FALSE(QFileInfo::exists(stale));
@@ -87,8 +90,8 @@ TEST_F(WorkFolderTest, RemovesOnlyEarlierRunsFoldersOlderThanADay) {
     EXPECT_TRUE(QFileInfo(linked).isDir());
 }
 
-TEST_F(WorkFolderTest, NoFolderWhereNoneCanBeMade) {
-    EXPECT_THROW(makeWorkFolder(path(QStringLiteral("missing"))), InOutError);
+TEST_F(PrivateFolderTest, NoFolderWhereNoneCanBeMade) {
+    EXPECT_THROW(makePrivateFolder(path(QStringLiteral("missing")), kPrefix), InOutError);
 }
 
 } // namespace
