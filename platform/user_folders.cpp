@@ -8,18 +8,8 @@
 
 namespace {
 
-QString home(const QProcessEnvironment& environment) {
-    const QString folder = environment.value(QStringLiteral("HOME"));
-    return QDir::isAbsolutePath(folder) ? QDir::cleanPath(folder) : QString();
-}
-
 QString configHome(const QProcessEnvironment& environment) {
-    const QString folder = environment.value(QStringLiteral("XDG_CONFIG_HOME"));
-    if (QDir::isAbsolutePath(folder)) {
-        return QDir::cleanPath(folder);
-    }
-    const QString user = home(environment);
-    return user.isEmpty() ? QString() : user + QStringLiteral("/.config");
+    return xdgBaseFolder(environment, QStringLiteral("XDG_CONFIG_HOME"), QStringLiteral(".config"));
 }
 
 // The value of one key of "user-dirs.dirs": a quoted path that is absolute or starts with
@@ -41,7 +31,7 @@ QString userDirsEntry(const QProcessEnvironment& environment, const QString& key
         }
         const QString value = line.mid(prefix.size(), line.size() - prefix.size() - 1);
         if (value.startsWith(QStringLiteral("$HOME/")) || value == u"$HOME") {
-            const QString user = home(environment);
+            const QString user = userHome(environment);
             return user.isEmpty() ? QString() : QDir::cleanPath(user + value.mid(5));
         }
         if (value.startsWith(u'/')) {
@@ -53,10 +43,25 @@ QString userDirsEntry(const QProcessEnvironment& environment, const QString& key
 
 } // namespace
 
+QString userHome(const QProcessEnvironment& environment) {
+    const QString folder = environment.value(QStringLiteral("HOME"));
+    return QDir::isAbsolutePath(folder) ? QDir::cleanPath(folder) : QString();
+}
+
+QString xdgBaseFolder(const QProcessEnvironment& environment, const QString& variable,
+                      const QString& underHome) {
+    const QString folder = environment.value(variable);
+    if (QDir::isAbsolutePath(folder)) {
+        return QDir::cleanPath(folder);
+    }
+    const QString home = userHome(environment);
+    return home.isEmpty() ? QString() : QDir::cleanPath(home + QLatin1Char('/') + underHome);
+}
+
 QString userDesktopFolder(const QProcessEnvironment& environment) {
     QString folder = userDirsEntry(environment, QStringLiteral("XDG_DESKTOP_DIR"));
     if (folder.isEmpty()) {
-        const QString user = home(environment);
+        const QString user = userHome(environment);
         if (user.isEmpty()) {
             return {};
         }
@@ -80,6 +85,6 @@ QString xdgUserDirectory(const QProcessEnvironment& environment, const QString& 
     if (!folder.isEmpty()) {
         return folder;
     }
-    const QString user = home(environment);
+    const QString user = userHome(environment);
     return user.isEmpty() ? QString() : user + QLatin1Char('/') + fallbackName;
 }

@@ -3,6 +3,14 @@
 #include <QProcessEnvironment>
 #include <QString>
 
+// HOME when it is an absolute path (cleaned), else empty.
+QString userHome(const QProcessEnvironment& environment);
+
+// An XDG base folder: the variable ("XDG_DATA_HOME", ...) when it is an absolute path, else
+// "$HOME/" + underHome (".local/share", ...). Empty when neither gives an absolute path.
+QString xdgBaseFolder(const QProcessEnvironment& environment, const QString& variable,
+                      const QString& underHome);
+
 // The user's desktop folder as xdg-user-dirs names it (XDG_DESKTOP_DIR in
 // "$XDG_CONFIG_HOME/user-dirs.dirs"), else "$HOME/Desktop". Empty when HOME is not an absolute
 // path or the folder does not exist: a desktop folder is the user's to create.

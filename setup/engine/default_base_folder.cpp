@@ -1,9 +1,9 @@
 #include "setup/engine/default_base_folder.h"
 
+#include "platform/program_files.h"
 #include "setup/engine/folder_tokens.h"
 #include "setup/engine/install_session.h"
 #include "setup/engine/installer_stop.h"
-#include "setup/engine/shell_folders.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -47,7 +47,7 @@ QString decideDefaultBase(InstallSession& session) {
     if (base.isEmpty()) {
         base = programFiles;
         if (standardUser && !canWriteIn(programFiles))
-            base = applicationDataFolder(userEnvironment(session));
+            base = programFilesFolder(InstallScope::User, userEnvironment(session));
     }
     session.system.log << QStringLiteral("Default base folder: ") + base;
     // A base folder yet to be made is made in its deepest existing level.

@@ -1,26 +1,10 @@
 #include "setup/engine/shell_folders.h"
 
+#include "platform/program_files.h"
 #include "platform/system_root.h"
 #include "platform/user_folders.h"
 
-#include <QDir>
-#include <QFileInfo>
-
 namespace {
-
-QString home(const QProcessEnvironment& user) {
-    const QString folder = user.value(QStringLiteral("HOME"));
-    return QDir::isAbsolutePath(folder) ? QDir::cleanPath(folder) : QString();
-}
-
-// An XDG base folder: the variable when absolute, else the default under HOME.
-QString baseFolder(const QProcessEnvironment& user, const char* variable, const char* underHome) {
-    const QString folder = user.value(QString::fromLatin1(variable));
-    if (QDir::isAbsolutePath(folder))
-        return QDir::cleanPath(folder);
-    const QString userHome = home(user);
-    return userHome.isEmpty() ? QString() : userHome + QLatin1Char('/') + QLatin1String(underHome);
-}
 
 QString under(const QString& folder, const char* name) {
     return folder.isEmpty() ? QString() : folder + QLatin1Char('/') + QLatin1String(name);
@@ -40,16 +24,8 @@ QString systemFolder() {
     return underSystemRoot(QStringLiteral("/usr/local/lib"));
 }
 
-QString programFilesFolderOfMachine() {
-    return underSystemRoot(QStringLiteral("/opt"));
-}
-
 QString commonFilesFolder() {
     return underSystemRoot(QStringLiteral("/usr/local/share"));
-}
-
-QString applicationDataFolder(const QProcessEnvironment& user) {
-    return baseFolder(user, "XDG_DATA_HOME", ".local/share");
 }
 
 QString shellFolder(int number, const QProcessEnvironment& user) {
@@ -59,7 +35,7 @@ QString shellFolder(int number, const QProcessEnvironment& user) {
         return userDesktopFolder(user);
     case 0x02:
     case 0x0B:
-        return under(applicationDataFolder(user), "applications");
+        return under(programFilesFolder(InstallScope::User, user), "applications");
     case 0x05:
         return userDirectory(user, "XDG_DOCUMENTS_DIR", "Documents");
     case 0x07:
@@ -69,7 +45,7 @@ QString shellFolder(int number, const QProcessEnvironment& user) {
     case 0x0E:
         return userDirectory(user, "XDG_VIDEOS_DIR", "Videos");
     case 0x14:
-        return under(applicationDataFolder(user), "fonts");
+        return under(programFilesFolder(InstallScope::User, user), "fonts");
     case 0x15:
         return userDirectory(user, "XDG_TEMPLATES_DIR", "Templates");
     case 0x16:
@@ -79,9 +55,9 @@ QString shellFolder(int number, const QProcessEnvironment& user) {
         return systemAutostartFolder();
     case 0x1A:
     case 0x1C:
-        return applicationDataFolder(user);
+        return programFilesFolder(InstallScope::User, user);
     case 0x20:
-        return baseFolder(user, "XDG_CACHE_HOME", ".cache");
+        return xdgBaseFolder(user, QStringLiteral("XDG_CACHE_HOME"), QStringLiteral(".cache"));
     case 0x23:
         return underSystemRoot(QStringLiteral("/var/lib"));
     case 0x24:
@@ -91,11 +67,11 @@ QString shellFolder(int number, const QProcessEnvironment& user) {
         return systemFolder();
     case 0x26:
     case 0x2A:
-        return programFilesFolderOfMachine();
+        return programFilesFolder(InstallScope::Machine, user);
     case 0x27:
         return userDirectory(user, "XDG_PICTURES_DIR", "Pictures");
     case 0x28:
-        return home(user);
+        return userHome(user);
     case 0x2B:
     case 0x2C:
         return commonFilesFolder();

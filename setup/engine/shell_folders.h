@@ -37,8 +37,5 @@ QString shellFolder(int number, const QProcessEnvironment& user);
 QString windowsFolder();
 // The system folder, for shared libraries: /usr/local/lib. One folder serves 32- and 64-bit.
 QString systemFolder();
-// Program Files: /opt; Common Files: /usr/local/share.
-QString programFilesFolderOfMachine();
+// Common Files: /usr/local/share.
 QString commonFilesFolder();
-// The user's application-data folder (0x1A): $XDG_DATA_HOME, else ~/.local/share.
-QString applicationDataFolder(const QProcessEnvironment& user);
