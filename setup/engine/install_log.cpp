@@ -2,11 +2,10 @@
 
 #include "platform/clock.h"
 #include "platform/version_info.h"
+#include "setup/engine/host_facts.h"
 #include "setup/engine/install_session.h"
 
 #include <QDir>
-#include <QSysInfo>
-#include <QThread>
 
 namespace {
 
@@ -100,16 +99,16 @@ void InstallLog::writeHeader(const InstallSession& session) {
     note(QStringLiteral("Installation Destination: ") + session.program.path);
     line();
     line(QStringLiteral("**SYSTEM INFO**"));
-    note(QSysInfo::prettyProductName() + QStringLiteral(", kernel ") + QSysInfo::kernelVersion() +
-         QStringLiteral(", ") + QSysInfo::currentCpuArchitecture());
+    for (const QString& found : session.system.log)
+        note(found);
     note(QStringLiteral("Program Files folder: ") + session.places.programFilesFolder);
     note(QStringLiteral("Temp folder: ") + session.places.tempFolder);
     line();
     line(QStringLiteral("**USER INFO**"));
-    note(QStringLiteral("Account: ") + qEnvironmentVariable("USER"));
+    note(QStringLiteral("Account: ") + session.host().user().name);
     line();
     line(QStringLiteral("**HARDWARE INFO**"));
-    note(QStringLiteral("Processors: ") + QString::number(QThread::idealThreadCount()));
+    note(QStringLiteral("Processors: ") + QString::number(session.host().processors().count));
     line();
     line(QStringLiteral("**PROGRAM INSTALLATION**"));
     begin(QStringLiteral("Program Installation"));

@@ -1,6 +1,8 @@
 // End to end on the built programs: a package made by setup-builder installs a small payload
 // silently into a sandbox, and what is left on disk is checked - after success, after a second
 // install into the same folder, and after a copy that fails halfway and is rolled back.
+#include "platform/host_hardware.h"
+#include "platform/identity.h"
 #include "platform/registry_store.h"
 #include "tests/setup/setup_sandbox.h"
 
@@ -115,6 +117,17 @@ TEST_F(InstallRunTest, KeptLogIsFramedFromHeaderToCompletion) {
     EXPECT_TRUE(lines.first().startsWith(QStringLiteral("INSTALLATION LOG FILE FOR Tallyhour1.3")));
     EXPECT_TRUE(lines.contains(QStringLiteral("SILENT INSTALL!")));
     EXPECT_TRUE(lines.contains(QStringLiteral(" - Installation Destination: ") + programFolder()));
+    // What the checks before the install found, and the host's account and processors.
+    const qsizetype system = lines.indexOf(QStringLiteral("**SYSTEM INFO**"));
+    ASSERT_GE(system, 0);
+    ASSERT_LT(system + 2, lines.size());
+    EXPECT_TRUE(lines[system + 1].startsWith(QStringLiteral(" - OS: ")))
+        << lines[system + 1].toStdString();
+    EXPECT_TRUE(lines[system + 2].startsWith(QStringLiteral(" - Install mode: ")))
+        << lines[system + 2].toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral(" - Account: ") + currentUserName()));
+    EXPECT_TRUE(lines.contains(QStringLiteral(" - Processors: ") +
+                               QString::number(processorFacts().count)));
     EXPECT_EQ(lines.last(), QStringLiteral("**PROGRAM INSTALLATION COMPLETE!**"));
     // Every section opened is closed, in order.
     QStringList open;
