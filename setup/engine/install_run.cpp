@@ -2,6 +2,7 @@
 
 #include "setup/engine/file_copy.h"
 #include "setup/engine/file_list.h"
+#include "setup/engine/folder_tokens.h"
 #include "setup/engine/install_log.h"
 #include "setup/engine/install_record.h"
 #include "setup/engine/install_session.h"
@@ -73,7 +74,7 @@ bool runInstall(InstallSession& session, const Clock& clock) {
                                                       "continue."));
                   });
         log.end(QStringLiteral("copying files"));
-        createShortcuts(session, record, log, QProcessEnvironment::systemEnvironment());
+        createShortcuts(session, record, log, userEnvironment(session));
         applyRegistryStatements(session.description.registry, session.registry(),
                                 session.program.path, session.places.sourceFolder, log);
     } catch (const InstallerStop&) {

@@ -72,6 +72,22 @@ TEST_F(InstallFlowTest, DefaultFolderComesFromTheSwitch) {
     EXPECT_TRUE(QFileInfo::exists(folder_.filePath(QStringLiteral("custom/place/app"))));
 }
 
+// Root installing for the user at the desktop puts her shortcuts in her home, not in root's.
+TEST_F(InstallFlowTest, ShortcutsOfAnInstallForTheLoggedOnUserLandInHerHome) {
+    const QString annHome = folder_.filePath(QStringLiteral("home/ann"));
+    const QString rootHome = folder_.filePath(QStringLiteral("root"));
+    ASSERT_TRUE(QDir().mkpath(annHome + QStringLiteral("/Desktop")));
+    ASSERT_TRUE(QDir().mkpath(rootHome + QStringLiteral("/Desktop")));
+    host_.userFacts.loggedOn = Account{QStringLiteral("ann"), 1000, 1000, annHome};
+    host_.variables.insert(QStringLiteral("HOME"), rootHome);
+    makeSilent();
+    writeProduct("<LINKS>\n<PROGRAMFOLDER>\\app <LOCATION> DESKTOPUSER <NAME> App\n</LINKS>\n");
+    EXPECT_EQ(runSetup(session_, setupSteps()), ExitCode::Success)
+        << readSilentFile().toStdString();
+    EXPECT_TRUE(QFileInfo::exists(annHome + QStringLiteral("/Desktop/App.desktop")));
+    EXPECT_FALSE(QFileInfo::exists(rootHome + QStringLiteral("/Desktop/App.desktop")));
+}
+
 TEST_F(InstallFlowTest, WizardMovesThroughItsScreensAndLocksNextUntilAgreement) {
     writeProduct("<DISCLAIMER>\nUse at your own risk.\n</DISCLAIMER>\n");
     std::vector<WizardScreen> screens;
