@@ -4,36 +4,21 @@
 #include "setup/engine/install_session.h"
 #include "setup/engine/program_folder.h"
 #include "setup/windows/disclaimer_window.h"
-#include "setup/windows/install_keys.h"
 
 #include <QCheckBox>
 #include <QFileSystemModel>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeView>
 #include <QVBoxLayout>
 
-namespace {
-
-QCheckBox* shortcutBox(const QString& text, const QString& name, const ShortcutBox& box,
-                       QWidget* parent) {
-    auto* check = new QCheckBox(text, parent);
-    check->setObjectName(name);
-    check->setVisible(box.visible);
-    return check;
-}
-
-} // namespace
-
 ClassicWindow::ClassicWindow(InstallForm& form, QWidget* parent)
-    : QDialog(parent), form_(form), folder_(new QLineEdit(this)) {
+    : InstallDialog(form, parent), folder_(new QLineEdit(this)) {
     setObjectName(QStringLiteral("Install"));
     const InstallFormTexts& texts = form.texts();
-    InstallChoices& choices = form.choices();
     setWindowTitle(texts.classicCaption);
 
     auto* title = new QLabel(texts.classicCaption, this);
@@ -57,7 +42,7 @@ ClassicWindow::ClassicWindow(InstallForm& form, QWidget* parent)
         tree->hideColumn(column);
     tree->header()->hide();
     // The model reads folders in the background: the tree follows each level on the way down.
-    const QString shown = deepestExistingFolder(choices.folder);
+    const QString shown = deepestExistingFolder(form.choices().folder);
     const auto reveal = [tree, folders, shown] {
         const QModelIndex current = folders->index(shown);
         tree->setCurrentIndex(current);
@@ -78,20 +63,7 @@ ClassicWindow::ClassicWindow(InstallForm& form, QWidget* parent)
     folder_->setObjectName(QStringLiteral("Text1"));
     connect(folder_, &QLineEdit::textEdited, this,
             [this](const QString& text) { form_.choices().folder = text; });
-
-    programs_ = shortcutBox(texts.programs, QStringLiteral("chkPrograms"), choices.programs, this);
-    startMenu_ =
-        shortcutBox(texts.startMenu, QStringLiteral("chkStartMenu"), choices.startMenu, this);
-    desktop_ = shortcutBox(texts.desktop, QStringLiteral("chkDesktop"), choices.desktop, this);
-    allUsers_ = shortcutBox(texts.allUsers, QStringLiteral("chkAllUsers"), choices.allUsers, this);
-    const auto keep = [this](QCheckBox* check, ShortcutBox InstallChoices::*box) {
-        connect(check, &QCheckBox::toggled, this,
-                [this, box](bool on) { (form_.choices().*box).checked = on; });
-    };
-    keep(programs_, &InstallChoices::programs);
-    keep(startMenu_, &InstallChoices::startMenu);
-    keep(desktop_, &InstallChoices::desktop);
-    keep(allUsers_, &InstallChoices::allUsers);
+    shortcuts_.emplace(form, this);
 
     auto* restore = new QPushButton(texts.restoreDefaults, this);
     restore->setObjectName(QStringLiteral("cmdRestoreDefaults"));
@@ -108,7 +80,7 @@ ClassicWindow::ClassicWindow(InstallForm& form, QWidget* parent)
     connect(cancel, &QPushButton::clicked, this, &ClassicWindow::reject);
 
     auto* boxes = new QVBoxLayout;
-    for (QCheckBox* check : {programs_, startMenu_, desktop_, allUsers_})
+    for (QCheckBox* check : shortcuts_->boxes())
         boxes->addWidget(check);
     boxes->addStretch();
     boxes->addWidget(restore);
@@ -147,22 +119,6 @@ void ClassicWindow::refresh() {
         done(QDialog::Accepted);
         return;
     }
-    const InstallChoices& choices = form_.choices();
-    folder_->setText(choices.folder);
-    programs_->setChecked(choices.programs.checked);
-    startMenu_->setChecked(choices.startMenu.checked);
-    desktop_->setChecked(choices.desktop.checked);
-    allUsers_->setChecked(choices.allUsers.checked);
-}
-
-void ClassicWindow::reject() {
-    form_.cancel();
-    if (form_.ended())
-        QDialog::reject();
-}
-
-void ClassicWindow::keyPressEvent(QKeyEvent* event) {
-    if (handleHiddenKey(form_, *event))
-        return;
-    QDialog::keyPressEvent(event);
+    folder_->setText(form_.choices().folder);
+    shortcuts_->refresh();
 }

@@ -1,32 +1,24 @@
 #pragma once
 
-#include <QDialog>
+#include "setup/windows/install_dialog.h"
+#include "setup/windows/shortcut_boxes.h"
 
-class InstallForm;
-class QCheckBox;
+#include <optional>
+
 class QLineEdit;
 
 // Install: the classic install window (GUI type CLASSIC) over an InstallForm. The folder is
 // picked in the folder tree or typed; Install shows the Disclaimer window first when there is a
 // licence text. It closes once the form has ended the run.
-class ClassicWindow : public QDialog {
+class ClassicWindow : public InstallDialog {
     Q_OBJECT
 public:
     explicit ClassicWindow(InstallForm& form, QWidget* parent = nullptr);
-
-    void reject() override;
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void install();
     void refresh();
 
-    InstallForm& form_;
     QLineEdit* folder_;
-    QCheckBox* programs_;
-    QCheckBox* startMenu_;
-    QCheckBox* desktop_;
-    QCheckBox* allUsers_;
+    std::optional<ShortcutBoxes> shortcuts_; // made after the folder tree, for the tab order
 };

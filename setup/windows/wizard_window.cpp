@@ -2,11 +2,9 @@
 
 #include "setup/engine/install_form.h"
 #include "setup/engine/install_session.h"
-#include "setup/windows/install_keys.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -34,19 +32,10 @@ QLabel* titleLabel(const QString& text, const QString& name, QWidget* parent) {
     return label;
 }
 
-QCheckBox* shortcutBox(const QString& text, const QString& name, const ShortcutBox& box,
-                       QWidget* parent) {
-    auto* check = new QCheckBox(text, parent);
-    check->setObjectName(name);
-    check->setVisible(box.visible);
-    check->setChecked(box.checked);
-    return check;
-}
-
 } // namespace
 
 WizardWindow::WizardWindow(InstallForm& form, QWidget* parent)
-    : QDialog(parent), form_(form), screens_(new QStackedWidget(this)) {
+    : InstallDialog(form, parent), screens_(new QStackedWidget(this)) {
     setObjectName(QStringLiteral("frmWizard1"));
     setWindowTitle(form.texts().wizardCaption);
 
@@ -102,9 +91,8 @@ WizardWindow::WizardWindow(InstallForm& form, QWidget* parent)
 
 QWidget* WizardWindow::makeFolderScreen() {
     const InstallFormTexts& texts = form_.texts();
-    InstallChoices& choices = form_.choices();
     auto* screen = new QWidget(this);
-    installPath_ = wrappedLabel(choices.folder, QStringLiteral("lblInstallPath"), screen);
+    installPath_ = wrappedLabel(form_.choices().folder, QStringLiteral("lblInstallPath"), screen);
     QFont bold = installPath_->font();
     bold.setBold(true);
     installPath_->setFont(bold);
@@ -115,21 +103,7 @@ QWidget* WizardWindow::makeFolderScreen() {
     change->setStyleSheet(QStringLiteral("color: #0645ad; text-decoration: underline;"));
     connect(change, &QPushButton::clicked, this, [this] { act(&InstallForm::changeFolder); });
 
-    programs_ =
-        shortcutBox(texts.programs, QStringLiteral("chkPrograms"), choices.programs, screen);
-    startMenu_ =
-        shortcutBox(texts.startMenu, QStringLiteral("chkStartMenu"), choices.startMenu, screen);
-    desktop_ = shortcutBox(texts.desktop, QStringLiteral("chkDesktop"), choices.desktop, screen);
-    allUsers_ =
-        shortcutBox(texts.allUsers, QStringLiteral("chkAllUsers"), choices.allUsers, screen);
-    const auto keep = [this](QCheckBox* check, ShortcutBox InstallChoices::*box) {
-        connect(check, &QCheckBox::toggled, this,
-                [this, box](bool on) { (form_.choices().*box).checked = on; });
-    };
-    keep(programs_, &InstallChoices::programs);
-    keep(startMenu_, &InstallChoices::startMenu);
-    keep(desktop_, &InstallChoices::desktop);
-    keep(allUsers_, &InstallChoices::allUsers);
+    shortcuts_.emplace(form_, screen);
 
     auto* about = new QPushButton(QStringLiteral("?"), screen);
     about->setObjectName(QStringLiteral("cmdAbout"));
@@ -147,7 +121,7 @@ QWidget* WizardWindow::makeFolderScreen() {
     layout->addWidget(wrappedLabel(texts.instruction, QStringLiteral("lblInstructions"), screen));
     layout->addLayout(pathRow);
     layout->addSpacing(8);
-    for (QCheckBox* check : {programs_, startMenu_, desktop_, allUsers_})
+    for (QCheckBox* check : shortcuts_->boxes())
         layout->addWidget(check);
     layout->addStretch();
     auto* readyRow = new QHBoxLayout;
@@ -205,25 +179,9 @@ void WizardWindow::refresh() {
         done(QDialog::Accepted);
         return;
     }
-    const InstallChoices& choices = form_.choices();
-    installPath_->setText(choices.folder);
-    programs_->setChecked(choices.programs.checked);
-    startMenu_->setChecked(choices.startMenu.checked);
-    desktop_->setChecked(choices.desktop.checked);
-    allUsers_->setChecked(choices.allUsers.checked);
+    installPath_->setText(form_.choices().folder);
+    shortcuts_->refresh();
     screens_->setCurrentIndex(static_cast<int>(form_.screen()) - 1);
     back_->setVisible(form_.canGoBack());
     next_->setEnabled(form_.canGoNext());
-}
-
-void WizardWindow::reject() {
-    form_.cancel();
-    if (form_.ended())
-        QDialog::reject();
-}
-
-void WizardWindow::keyPressEvent(QKeyEvent* event) {
-    if (handleHiddenKey(form_, *event))
-        return;
-    QDialog::keyPressEvent(event);
 }

@@ -1,9 +1,10 @@
 #pragma once
 
-#include <QDialog>
+#include "setup/windows/install_dialog.h"
+#include "setup/windows/shortcut_boxes.h"
 
-class InstallForm;
-class QCheckBox;
+#include <optional>
+
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -12,16 +13,10 @@ class QStackedWidget;
 
 // frmWizard1: the install wizard over an InstallForm. It shows the form's screen and choices
 // and forwards every action to the form; it closes once the form has ended the run.
-class WizardWindow : public QDialog {
+class WizardWindow : public InstallDialog {
     Q_OBJECT
 public:
     explicit WizardWindow(InstallForm& form, QWidget* parent = nullptr);
-
-    // Cancel and closing the window.
-    void reject() override;
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QWidget* makeFolderScreen();
@@ -30,13 +25,9 @@ private:
     void act(void (InstallForm::*action)());
     void refresh();
 
-    InstallForm& form_;
     QStackedWidget* screens_;
     QLabel* installPath_;
-    QCheckBox* programs_;
-    QCheckBox* startMenu_;
-    QCheckBox* desktop_;
-    QCheckBox* allUsers_;
+    std::optional<ShortcutBoxes> shortcuts_; // made with the folder screen
     QRadioButton* agree_;
     QRadioButton* disagree_;
     QPushButton* back_;

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QDialog>
+
+class InstallForm;
+
+// What the two install windows share: Cancel and closing the window cancel through the form,
+// which ends the run or keeps the window open, and the hidden keys Alt+F12 (keep the install
+// log) and Alt+F11 (ask for a restore point).
+class InstallDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit InstallDialog(InstallForm& form, QWidget* parent = nullptr);
+
+    void reject() override;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+    InstallForm& form_;
+};
