@@ -11,6 +11,7 @@ namespace {
 class NoView final : public TrackerView {
 public:
     void showTracker() override {}
+    void showUsage() override {}
     std::optional<bool> askToTrack(const QString&) override { return std::nullopt; }
 };
 NoView noView;
@@ -84,6 +85,10 @@ void AppTracker::show() {
     view_->showTracker();
 }
 
+void AppTracker::showUsage() {
+    view_->showUsage();
+}
+
 void AppTracker::startUp() {
     setTimer(trackingOn());
     show();
@@ -95,9 +100,11 @@ void AppTracker::startUp() {
             usage_.setCaptions({QStringLiteral("Start"), QStringLiteral("End")});
         }
         show();
+        showUsage();
         throw;
     }
     show();
+    showUsage();
 }
 
 void AppTracker::sample() {
@@ -269,6 +276,7 @@ void AppTracker::commit() {
     }
     startText_.clear();
     show();
+    showUsage();
     files_.save(usage_);
 }
 

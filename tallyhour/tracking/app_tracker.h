@@ -19,8 +19,10 @@ class Settings;
 class TrackerView {
 public:
     virtual ~TrackerView() = default;
-    // The sample timer, the indicator, the lists or the tables changed: show them.
+    // The sample timer, the indicator, the lists or the running minutes changed: show them.
     virtual void showTracker() = 0;
+    // The usage table changed (read at start, a committed session): show it.
+    virtual void showUsage() = 0;
     // The "New Application Detected" question for one program: true to track it, false not to,
     // nullopt when the dialog was closed without an answer.
     virtual std::optional<bool> askToTrack(const QString& program) = 0;
@@ -92,6 +94,7 @@ private:
     void commit();
     void setTimer(bool on);
     void show();
+    void showUsage();
     QString trackedFile() const;
     QString untrackedFile() const;
 

@@ -125,6 +125,7 @@ Tappfrm::Tappfrm(ProgramCore& core, ProgramWindows& windows, WindowPrograms& pro
     tracker_.setView(*this);
     core_.recorder().setListener(this);
     showTracker();
+    showUsage();
 }
 
 Tappfrm::~Tappfrm() {
@@ -489,7 +490,6 @@ void Tappfrm::showTracker() {
     showLists();
     appModel_->reload();
     stdate->setText(tracker_.startText());
-    showUsage();
 }
 
 std::optional<bool> Tappfrm::askToTrack(const QString& program) {

@@ -79,12 +79,12 @@ private:
     // Runs a command under the default error box.
     void runGuarded(const std::function<void()>& command);
     void showLists();
-    void showUsage();
     void showSums(const std::vector<ProgramMinutes>& sums);
     void fitUsageColumns();
 
     // TrackerView
     void showTracker() override;
+    void showUsage() override;
     std::optional<bool> askToTrack(const QString& program) override;
     // SessionListener
     void sessionPaused() override;

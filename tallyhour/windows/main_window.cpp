@@ -154,11 +154,12 @@ void Tmainfrm::breaktimerTimer() {
 void Tmainfrm::remindertimerTimer() {
     ReminderAlerts& alerts = core_.reminderAlerts();
     try {
+        // A check that refreshed has shown its outcome through refreshed().
         const std::optional<Reminder> fired = alerts.check();
-        // The check is off before the window opens: the tick does not come again while it shows.
-        showNextReminder();
         if (fired) {
-            // Its closing refreshes, which may meet a Date text that does not read.
+            // The check is off before the window opens: the tick does not come again while it
+            // shows. Its closing refreshes, which may meet a Date text that does not read.
+            showNextReminder();
             windows_.remmesfrm->showReminder(*fired);
         }
     } catch (const std::exception& error) {

@@ -27,6 +27,7 @@ class FakeTrackerView final : public TrackerView {
 public:
     explicit FakeTrackerView(const AppTracker& tracker) : tracker_(tracker) {}
     void showTracker() override {}
+    void showUsage() override {}
     std::optional<bool> askToTrack(const QString& program) override {
         asked.append(program);
         samplingWhileAsked.push_back(tracker_.sampling() || tracker_.indicatorShown());
