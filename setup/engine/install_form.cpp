@@ -167,7 +167,7 @@ bool InstallForm::licenceInBox() const {
 }
 
 bool InstallForm::canGoNext() const {
-    if (ended() || installing_)
+    if (ended() || installing_ || finished())
         return false;
     if (screen_ == WizardScreen::Information)
         return agreed_;
@@ -190,17 +190,26 @@ void InstallForm::back() {
 }
 
 void InstallForm::cancel() {
-    if (!ended() && !installing_)
-        end_.emplace(ExitCode::Cancelled);
+    if (ended() || installing_)
+        return;
+    if (finished()) {
+        // The install stands: the run ends as it left it (0, or 3010 with a restart pending).
+        closeFinished(session_);
+        end_.emplace(session_.exitCode);
+        return;
+    }
+    end_.emplace(ExitCode::Cancelled);
 }
 
 void InstallForm::install() {
-    if (installing_ || ended())
+    if (installing_ || ended() || finished())
         return;
     installing_ = true;
     try {
         const InstallChoices choices = session_.choices;
-        if (!startInstall(session_, choices))
+        if (startInstall(session_, choices) == InstallOutcome::Finished)
+            finish_ = ::finishContent(session_);
+        else
             screen_ = WizardScreen::Folder;
     } catch (const InstallerStop& stop) {
         // Told while the window still shows the install screen; the run then only ends.
@@ -209,6 +218,13 @@ void InstallForm::install() {
         end_.emplace(stop.code());
     }
     installing_ = false;
+}
+
+void InstallForm::finish(const FinishAnswer& answer) {
+    if (!finished() || ended())
+        return;
+    finishInstall(session_, *finish_, answer);
+    end_.emplace(session_.exitCode);
 }
 
 void InstallForm::changeFolder() {

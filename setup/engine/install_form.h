@@ -1,5 +1,6 @@
 #pragma once
 
+#include "setup/engine/install_finish.h"
 #include "setup/engine/installer_stop.h"
 #include "setup/engine/setup_description.h"
 
@@ -11,7 +12,7 @@ class InstallSession;
 struct InstallChoices;
 
 // The screens of the install wizard: the folder, the licence (only with a licence text), and
-// the install itself.
+// the install itself, which turns into the finish state once the program is installed.
 enum class WizardScreen { Folder = 1, Information = 2, Install = 3 };
 
 // The texts of the wizard, the classic window and its Disclaimer window in the run's language.
@@ -76,12 +77,21 @@ public:
     // To the next screen; the window shows the install screen and then calls install().
     void next();
     void back();
-    // Cancel or closing the window: ends the run with ExitCode::Cancelled.
+    // Cancel or closing the window: ends the run with ExitCode::Cancelled; in the finish state
+    // it ends as the install left it and opens the OPENURLINSTALL page (closeFinished()).
     void cancel();
     // The classic Install button (after the Disclaimer window was agreed to), the wizard once it
     // shows its install screen, and passive and silent runs at once. On a problem with the
-    // folder the wizard returns to its first screen. A second call while installing does nothing.
+    // folder the wizard returns to its first screen; after the install a normal run shows the
+    // finish state (see startInstall()). A second call while installing does nothing.
     void install();
+
+    // The program is installed: the wizard's last screen and the classic InstSuccess window
+    // show this until OK (finish()) or closing (cancel()).
+    bool finished() const { return finish_.has_value(); }
+    const FinishContent& finishContent() const { return *finish_; }
+    // OK in the finish state (finishInstall()); ends the run.
+    void finish(const FinishAnswer& answer);
 
     // "Change...": MSGONFOLDERCHANGE, then the folder picker. A cancelled picker changes
     // nothing; an empty choice restores the initial folder.
@@ -107,5 +117,6 @@ private:
     WizardScreen screen_ = WizardScreen::Folder;
     bool agreed_ = false;
     bool installing_ = false;
+    std::optional<FinishContent> finish_;
     std::optional<InstallerStop> end_;
 };

@@ -1,5 +1,6 @@
 #include "setup/engine/install_session.h"
 
+#include "platform/desktop_launcher.h"
 #include "platform/system_restart.h"
 #include "setup/engine/diagnostics.h"
 #include "setup/engine/help_text.h"
@@ -24,7 +25,10 @@ constexpr int kNoRow = 19;
 InstallSession::InstallSession(const StringTable& strings, RegistryStore& registry,
                                SystemRestart& restart, RunPlaces places, InstallerUi* ui)
     : places(std::move(places)), strings_(strings), registry_(registry), restart_(restart),
-      ui_(ui) {}
+      ui_(ui) {
+    static SystemLauncher desktop;
+    launcher_ = &desktop;
+}
 
 QString InstallSession::text(int row) const {
     return strings_.text(language.base, row);
@@ -64,13 +68,17 @@ void InstallSession::closeNotice(const NoticeContent& notice, const NoticeAnswer
         QFile::setPermissions(files.installLog,
                               QFile::permissions(files.installLog) | QFileDevice::WriteOwner);
     }
-    if (notice.boxes.noRestart && !answer.noRestartChecked) {
-        try {
-            restart_.restartComputer();
-        } catch (const RestartError& error) {
-            qCWarning(setupEngine).noquote() << error.className() << ": " << error.what();
-            exitCode = ExitCode::RestartRequired;
-        }
+    if (notice.boxes.noRestart && !answer.noRestartChecked && !restartComputer())
+        exitCode = ExitCode::RestartRequired;
+}
+
+bool InstallSession::restartComputer() {
+    try {
+        restart_.restartComputer();
+        return true;
+    } catch (const RestartError& error) {
+        qCWarning(setupEngine).noquote() << error.className() << ": " << error.what();
+        return false;
     }
 }
 

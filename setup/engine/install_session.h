@@ -18,6 +18,7 @@
 
 #include <optional>
 
+class DesktopLauncher;
 class InstallForm;
 class RegistryStore;
 class SystemRestart;
@@ -117,6 +118,9 @@ public:
     ProgramPlace program;
     InstallChoices choices;
     ExitCode exitCode = ExitCode::Success;
+    // The install left the computer needing a restart for the program to work: REBOOT:1 asks
+    // for it. (Files in use are replaced at once on Linux, so nothing else needs one.)
+    bool restartRequired = false;
     // The system as the checks before the install found it (requirement_checks.h).
     RunSystem system;
     // The parsed setup description (description_step.h).
@@ -127,6 +131,10 @@ public:
     // The machine the checks look at: this one, unless a test hands in another.
     const HostFacts& host() const { return *host_; }
     void setHost(const HostFacts& host) { host_ = &host; }
+    // Starts programs and opens files and web addresses: the desktop's, unless a test hands in
+    // another.
+    DesktopLauncher& launcher() const { return *launcher_; }
+    void setLauncher(DesktopLauncher& launcher) { launcher_ = &launcher; }
     // Silent runs never show a window, even where there is a display.
     bool hasWindows() const { return ui_ != nullptr && mode.ui != UiMode::Silent; }
 
@@ -151,6 +159,9 @@ public:
     void showInstallWindow(InstallForm& form);
     // The folder picker opened at start; none when cancelled or without windows.
     std::optional<QString> pickFolder(const QString& start);
+    // Asks the system to restart the computer. False when it refused (logged): the restart is
+    // then still pending, and the run ends with ExitCode::RestartRequired.
+    bool restartComputer();
 
 private:
     void closeNotice(const NoticeContent& notice, const NoticeAnswer& answer);
@@ -160,4 +171,5 @@ private:
     SystemRestart& restart_;
     InstallerUi* ui_;
     const HostFacts* host_ = &systemHostFacts();
+    DesktopLauncher* launcher_;
 };

@@ -3,6 +3,7 @@
 #include "platform/clock.h"
 #include "setup/engine/default_base_folder.h"
 #include "setup/engine/diagnostics.h"
+#include "setup/engine/install_finish.h"
 #include "setup/engine/install_run.h"
 #include "setup/engine/install_session.h"
 #include "setup/engine/installer_stop.h"
@@ -14,19 +15,17 @@ namespace {
 
 constexpr int kNotValidRow = 40;
 constexpr int kInstallErrorRow = 37;
-constexpr int kInstallSuccessfulRow = 30;
-constexpr int kSuccessfullyInstalledRow = 31;
 
 // Windows-style folder names of the setup description ("Maker\Product") as Linux paths.
 QString linuxPath(const QString& path) {
     return QString(path).replace(QLatin1Char('\\'), QLatin1Char('/'));
 }
 
-bool backOrStop(InstallSession& session, ExitCode code, const QString& message) {
+InstallOutcome backOrStop(InstallSession& session, ExitCode code, const QString& message) {
     if (session.mode.ui != UiMode::Normal)
         throw InstallerStop(code, message);
     session.tell(message);
-    return false;
+    return InstallOutcome::ChooseAgain;
 }
 
 } // namespace
@@ -43,7 +42,7 @@ void loadProgramPlace(InstallSession& session) {
     session.program.defaultCreatable = folderCanBeCreated(base.defaultFolder());
 }
 
-bool startInstall(InstallSession& session, const InstallChoices& choices) {
+InstallOutcome startInstall(InstallSession& session, const InstallChoices& choices) {
     session.choices = choices;
     const QString folder = choices.folder.trimmed();
     if (folder.isEmpty()) {
@@ -54,7 +53,7 @@ bool startInstall(InstallSession& session, const InstallChoices& choices) {
     if (!QDir::isAbsolutePath(folder))
         return backOrStop(session, ExitCode::ProgramPathsFailed, session.text(kNotValidRow));
     if (!checkDiskSpace(session, folder))
-        return false;
+        return InstallOutcome::ChooseAgain;
 
     ProgramFolderDecision decision;
     try {
@@ -68,7 +67,7 @@ bool startInstall(InstallSession& session, const InstallChoices& choices) {
     if (!decision.accepted) {
         if (session.mode.ui != UiMode::Normal)
             throw InstallerStop(ExitCode::Cancelled);
-        return false;
+        return InstallOutcome::ChooseAgain;
     }
     session.program.path = decision.folder;
     session.program.createdFolders = decision.createdFolders;
@@ -76,11 +75,15 @@ bool startInstall(InstallSession& session, const InstallChoices& choices) {
 
     static const SystemClock clock;
     if (!runInstall(session, clock))
-        return false;
-    if (session.mode.ui == UiMode::Normal && session.description.misc.showSuccessful) {
-        session.message.title = session.text(kInstallSuccessfulRow);
-        throw InstallerStop(session.exitCode, session.product.text() + QLatin1Char(' ') +
-                                                  session.text(kSuccessfullyInstalledRow));
-    }
+        return InstallOutcome::ChooseAgain;
+    session.restartRequired = session.description.misc.reboot == 1;
+    // Also clears the code that an attempt into a folder holding the files left behind.
+    session.exitCode = session.restartRequired ? ExitCode::RestartRequired : ExitCode::Success;
+
+    if (session.mode.switches.has(u"/NOINSTSUCCESSMSG") || !session.description.misc.showSuccessful)
+        throw InstallerStop(session.exitCode);
+    if (session.mode.ui == UiMode::Normal)
+        return InstallOutcome::Finished;
+    finishUnattended(session);
     throw InstallerStop(session.exitCode);
 }

@@ -4,6 +4,7 @@
 #include "setup/engine/install_session.h"
 #include "setup/engine/program_folder.h"
 #include "setup/windows/disclaimer_window.h"
+#include "setup/windows/success_window.h"
 
 #include <QCheckBox>
 #include <QFileSystemModel>
@@ -111,6 +112,14 @@ void ClassicWindow::install() {
         }
     }
     form_.install();
+    if (form_.finished()) {
+        hide();
+        SuccessWindow success(form_.finishContent(), this);
+        if (success.exec() == QDialog::Accepted)
+            form_.finish(success.answer());
+        else
+            form_.cancel();
+    }
     refresh();
 }
 

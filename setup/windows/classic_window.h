@@ -9,7 +9,8 @@ class QLineEdit;
 
 // Install: the classic install window (GUI type CLASSIC) over an InstallForm. The folder is
 // picked in the folder tree or typed; Install shows the Disclaimer window first when there is a
-// licence text. It closes once the form has ended the run.
+// licence text; the InstSuccess window follows a successful install. It closes once the form has
+// ended the run.
 class ClassicWindow : public InstallDialog {
     Q_OBJECT
 public:

@@ -68,6 +68,13 @@ WizardWindow::WizardWindow(InstallForm& form, QWidget* parent)
     connect(back_, &QPushButton::clicked, this, [this] { act(&InstallForm::back); });
     connect(next_, &QPushButton::clicked, this, [this] { act(&InstallForm::next); });
     connect(cancel_, &QPushButton::clicked, this, &WizardWindow::reject);
+    finish_ = new QPushButton(this);
+    finish_->setObjectName(QStringLiteral("cmdFinish2"));
+    finish_->hide();
+    connect(finish_, &QPushButton::clicked, this, [this] {
+        form_.finish(finishBoxes_->answer());
+        refresh();
+    });
 
     auto* top = new QHBoxLayout;
     top->setSpacing(0);
@@ -80,6 +87,7 @@ WizardWindow::WizardWindow(InstallForm& form, QWidget* parent)
     buttons->addWidget(next_);
     buttons->addSpacing(10);
     buttons->addWidget(cancel_);
+    buttons->addWidget(finish_);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -165,6 +173,19 @@ QWidget* WizardWindow::makeInstallScreen() {
     return screen;
 }
 
+QWidget* WizardWindow::makeFinishScreen() {
+    const FinishContent& content = form_.finishContent();
+    auto* screen = new QWidget(this);
+    finishBoxes_.emplace(content, screen);
+    auto* layout = new QVBoxLayout(screen);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(titleLabel(content.title, QStringLiteral("lblFinishTitle"), screen));
+    layout->addSpacing(12);
+    finishBoxes_->addTo(layout);
+    layout->addStretch();
+    return screen;
+}
+
 void WizardWindow::act(void (InstallForm::*action)()) {
     (form_.*action)();
     refresh();
@@ -177,6 +198,19 @@ void WizardWindow::act(void (InstallForm::*action)()) {
 void WizardWindow::refresh() {
     if (form_.ended()) {
         done(QDialog::Accepted);
+        return;
+    }
+    if (form_.finished()) {
+        if (!finishBoxes_) {
+            screens_->setCurrentIndex(screens_->addWidget(makeFinishScreen()));
+            back_->hide();
+            next_->hide();
+            cancel_->hide();
+            finish_->setText(form_.finishContent().ok);
+            finish_->show();
+            finish_->setDefault(true);
+            finish_->setFocus();
+        }
         return;
     }
     installPath_->setText(form_.choices().folder);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "setup/windows/finish_boxes.h"
 #include "setup/windows/install_dialog.h"
 #include "setup/windows/shortcut_boxes.h"
 
@@ -12,7 +13,8 @@ class QRadioButton;
 class QStackedWidget;
 
 // frmWizard1: the install wizard over an InstallForm. It shows the form's screen and choices
-// and forwards every action to the form; it closes once the form has ended the run.
+// and forwards every action to the form; after the install its last screen shows the finish
+// state with OK in place of Cancel. It closes once the form has ended the run.
 class WizardWindow : public InstallDialog {
     Q_OBJECT
 public:
@@ -22,6 +24,7 @@ private:
     QWidget* makeFolderScreen();
     QWidget* makeInformationScreen();
     QWidget* makeInstallScreen();
+    QWidget* makeFinishScreen();
     void act(void (InstallForm::*action)());
     void refresh();
 
@@ -33,4 +36,6 @@ private:
     QPushButton* back_;
     QPushButton* next_;
     QPushButton* cancel_;
+    QPushButton* finish_;
+    std::optional<FinishBoxes> finishBoxes_; // made once the install has finished
 };

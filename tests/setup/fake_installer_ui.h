@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/desktop_launcher.h"
 #include "platform/system_restart.h"
 #include "setup/engine/install_form.h"
 #include "setup/engine/installer_ui.h"
@@ -62,4 +63,25 @@ public:
     }
     int requests = 0;
     bool fails = false;
+};
+
+// Records what a run starts and opens; starts nothing.
+class FakeLauncher final : public DesktopLauncher {
+public:
+    struct Start {
+        QString program;
+        QStringList arguments;
+        QString workingFolder;
+    };
+    bool startProgram(const QString& program, const QStringList& arguments,
+                      const QString& workingFolder) override {
+        started.append({program, arguments, workingFolder});
+        return true;
+    }
+    bool open(const QUrl& target) override {
+        opened.append(target);
+        return true;
+    }
+    QList<Start> started;
+    QList<QUrl> opened;
 };

@@ -8,9 +8,6 @@
 
 namespace {
 
-const QString kInstalled =
-    QStringLiteral("Tallyhour 1.3 has been successfully installed on your computer!");
-
 class InstallFlowTest : public SetupRunTest {
 protected:
     QString programFiles() const { return folder_.filePath(QStringLiteral("opt")); }
@@ -111,6 +108,7 @@ TEST_F(InstallFlowTest, WizardMovesThroughItsScreensAndLocksNextUntilAgreement) 
         screens.push_back(form.screen());
         EXPECT_FALSE(form.ended());
         form.install();
+        EXPECT_TRUE(form.finished());
     };
     EXPECT_EQ(runSetup(session_, setupSteps()), ExitCode::Success);
     EXPECT_EQ(screens, (std::vector<WizardScreen>{WizardScreen::Folder, WizardScreen::Information,
@@ -118,9 +116,7 @@ TEST_F(InstallFlowTest, WizardMovesThroughItsScreensAndLocksNextUntilAgreement) 
                                                   WizardScreen::Install}));
     // The default folder is created without the CreateDir question.
     EXPECT_TRUE(ui_.questions.isEmpty());
-    ASSERT_EQ(ui_.notices.size(), 1);
-    EXPECT_EQ(ui_.notices[0].title, QStringLiteral("Install Successful"));
-    EXPECT_EQ(ui_.notices[0].text, kInstalled);
+    EXPECT_TRUE(ui_.notices.isEmpty());
 }
 
 TEST_F(InstallFlowTest, RefusedFolderReturnsToTheFirstScreen) {
@@ -203,9 +199,7 @@ TEST_P(StartTest, ShowsWhatTheModeAndDescriptionAskFor) {
     session_.mode = {c.mode, Switches(QString::fromLatin1(c.switches))};
     writeDescription(c.programInfo, c.more);
     EXPECT_EQ(runSetup(session_, setupSteps()), c.exitCode);
-    // The success notice is checked where the wizard installs.
     QStringList told = toldTexts();
-    told.removeAll(kInstalled);
     if (c.mode == UiMode::Silent)
         told = {readSilentFile().trimmed()};
     EXPECT_EQ(told, c.told);

@@ -65,7 +65,8 @@ protected:
 };
 
 TEST_F(InstallWindowsTest, WizardGoesForwardAndBackAndLocksNextUntilAgreement) {
-    startUp("<DISCLAIMER>\nUse at your own risk.\n</DISCLAIMER>\n");
+    startUp("<DISCLAIMER>\nUse at your own risk.\n</DISCLAIMER>\n<MISCELLANEOUS>\nOPENPROGRAM:"
+            "<PROGRAMFOLDER>\\app\n</MISCELLANEOUS>\n");
     InstallForm form(session_);
     WizardWindow window(form);
     window.show();
@@ -107,9 +108,57 @@ TEST_F(InstallWindowsTest, WizardGoesForwardAndBackAndLocksNextUntilAgreement) {
     next->click();
     EXPECT_EQ(screens->currentIndex(), 2);
     EXPECT_FALSE(next->isEnabled());
-    // The install runs once the install screen is on show.
-    ASSERT_TRUE(support::waitUntil([&form] { return form.ended(); }, std::chrono::seconds(10)));
+    // The install runs once the install screen is on show; then the finish state shows, with OK
+    // in place of Cancel.
+    ASSERT_TRUE(support::waitUntil([&form] { return form.finished(); }, std::chrono::seconds(10)));
+    auto* finish = child<QPushButton>(&window, "cmdFinish2");
+    ASSERT_TRUE(finish);
+    EXPECT_TRUE(finish->isVisible());
+    EXPECT_EQ(finish->text(), QStringLiteral("OK"));
+    EXPECT_FALSE(child<QPushButton>(&window, "cmdGoEnd2")->isVisible());
+    EXPECT_FALSE(next->isVisible());
+    EXPECT_EQ(child<QLabel>(&window, "lblFinishTitle")->text(),
+              QStringLiteral("Tallyhour 1.3 has been successfully installed on your computer!"));
+    auto* openProgram = child<QCheckBox>(&window, "chkOpenProgram");
+    ASSERT_TRUE(openProgram);
+    EXPECT_TRUE(openProgram->isVisible());
+    EXPECT_TRUE(openProgram->isChecked());
+    EXPECT_FALSE(child<QCheckBox>(&window, "chkReadme")->isVisible());
+    finish->click();
+    ASSERT_TRUE(form.ended());
     EXPECT_EQ(form.end().code(), ExitCode::Success);
+    EXPECT_FALSE(window.isVisible());
+    ASSERT_EQ(launcher_.started.size(), 1);
+    EXPECT_EQ(launcher_.started[0].program, defaultFolder() + QStringLiteral("/app"));
+}
+
+// A required restart: the restart text and its box instead of the program's box.
+TEST_F(InstallWindowsTest, ClassicSuccessWindowRestartsUnlessPutOff) {
+    startUp("<GUI>\nGUITYPE:CLASSIC\n</GUI>\n<MISCELLANEOUS>\nREBOOT:1\nOPENPROGRAM:"
+            "<PROGRAMFOLDER>\\app\n</MISCELLANEOUS>\n");
+    InstallForm form(session_);
+    ClassicWindow window(form);
+    window.show();
+    QStringList shown;
+    whenShown(QStringLiteral("InstSuccess"), [&shown](QWidget* success) {
+        shown << success->windowTitle() << child<QLabel>(success, "lblInstallSuccess")->text()
+              << child<QLabel>(success, "lblRestartTitle")->text();
+        EXPECT_FALSE(child<QCheckBox>(success, "chkOpenProgram")->isVisible());
+        auto* putOff = child<QCheckBox>(success, "chkRestartNo");
+        EXPECT_TRUE(putOff->isVisible());
+        EXPECT_FALSE(putOff->isChecked());
+        child<QPushButton>(success, "cmdOK")->click();
+    });
+    child<QPushButton>(&window, "Command1")->click();
+    ASSERT_EQ(shown.size(), 3);
+    EXPECT_EQ(shown[0], QStringLiteral("Install Successful"));
+    EXPECT_EQ(shown[1],
+              QStringLiteral("Tallyhour 1.3 has been successfully installed on your computer!"));
+    EXPECT_TRUE(shown[2].startsWith(QStringLiteral("Your computer must be restarted")));
+    ASSERT_TRUE(form.ended());
+    EXPECT_EQ(form.end().code(), ExitCode::Success);
+    EXPECT_EQ(restart_.requests, 1);
+    EXPECT_TRUE(launcher_.started.isEmpty());
     EXPECT_FALSE(window.isVisible());
 }
 
@@ -185,6 +234,8 @@ TEST_F(InstallWindowsTest, ClassicInstallTakesTheTypedFolder) {
     QKeyEvent typing(QEvent::KeyPress, 0, Qt::NoModifier, folder_.filePath(QStringLiteral("home")));
     QApplication::sendEvent(folder, &typing);
     ui_.answerYes = true;
+    // Closing the success window ends the run as the install left it.
+    whenShown(QStringLiteral("InstSuccess"), [](QWidget* success) { success->close(); });
     child<QPushButton>(&window, "Command1")->click();
     ASSERT_TRUE(form.ended());
     EXPECT_EQ(form.end().code(), ExitCode::Success);

@@ -21,6 +21,7 @@ protected:
         ASSERT_TRUE(QDir(folder_.path()).mkdir(QStringLiteral("opt")));
         previousFolder_ = QDir::currentPath();
         session_.setHost(host_);
+        session_.setLauncher(launcher_);
         QFile program(session_.places.programFile);
         ASSERT_TRUE(program.open(QIODevice::WriteOnly));
         program.write("\x7F"
@@ -57,6 +58,7 @@ protected:
     FakeInstallerUi ui_;
     FakeRestart restart_;
     FakeHostFacts host_;
+    FakeLauncher launcher_;
     InstallSession session_{strings_,
                             registry_,
                             restart_,
