@@ -110,6 +110,10 @@ void InstallLog::writeHeader(const InstallSession& session) {
     line(QStringLiteral("**HARDWARE INFO**"));
     note(QStringLiteral("Processors: ") + QString::number(session.host().processors().count));
     line();
+    line(QStringLiteral("**CUSTOM PREREQUISITE CHECK RESULTS**"));
+    for (const QString& result : session.system.prerequisiteLog)
+        note(result);
+    line();
     line(QStringLiteral("**PROGRAM INSTALLATION**"));
     begin(QStringLiteral("Program Installation"));
 }

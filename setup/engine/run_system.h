@@ -12,4 +12,6 @@ struct RunSystem {
     // Lines for the install log, which does not exist yet while the checks run: the install
     // run writes them at its start.
     QStringList log;
+    // The custom prerequisite checks, each check with its result, for the log's section of them.
+    QStringList prerequisiteLog;
 };

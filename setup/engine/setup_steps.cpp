@@ -1,11 +1,13 @@
 #include "setup/engine/setup_steps.h"
 
+#include "setup/engine/custom_prerequisites.h"
 #include "setup/engine/description_step.h"
 #include "setup/engine/diagnostics.h"
 #include "setup/engine/install_form.h"
 #include "setup/engine/install_session.h"
 #include "setup/engine/install_start.h"
 #include "setup/engine/installer_stop.h"
+#include "setup/engine/program_runner.h"
 #include "setup/engine/requirement_checks.h"
 #include "setup/engine/welcome_splash.h"
 
@@ -121,6 +123,10 @@ std::vector<SetupStep> setupSteps() {
     std::vector<SetupStep> steps = startupSteps();
     // The install window's load: the checks come before any of its windows.
     steps.push_back(checkRequirements);
+    steps.push_back([](InstallSession& session) {
+        ProcessRunner programs;
+        checkCustomPrerequisites(session, programs);
+    });
     steps.push_back(showNextWindow);
     return steps;
 }
