@@ -9,6 +9,8 @@
 #include "ui/export_window.h"
 #include "ui/grid_model.h"
 #include "ui/grid_view.h"
+#include "ui/guarded_command.h"
+#include "ui/window_placement.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -24,7 +26,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -305,14 +306,6 @@ QGroupBox* Tappfrm::buildPolicy() {
     return newapplist;
 }
 
-void Tappfrm::runGuarded(const std::function<void()>& command) {
-    try {
-        command();
-    } catch (const std::exception& error) {
-        core_.prompts().errorBox(QString::fromUtf8(error.what()));
-    }
-}
-
 bool Tappfrm::sampling() const {
     return apptimer->isActive();
 }
@@ -351,35 +344,32 @@ void Tappfrm::prepare() {
 void Tappfrm::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     fitUsageColumns();
-    if (const QScreen* shown = screen()) {
-        QRect frame = frameGeometry();
-        frame.moveCenter(shown->availableGeometry().center());
-        move(frame.topLeft());
-    }
+    centreOnScreen(*this);
 }
 
 void Tappfrm::enablecheckboxClick() {
-    runGuarded([this] { tracker_.setTracking(enablecheckbox->isChecked()); });
+    runShowingError(core_.prompts(), [this] { tracker_.setTracking(enablecheckbox->isChecked()); });
 }
 
 void Tappfrm::newapplistClick(int policy) {
-    runGuarded([this, policy] { tracker_.setPolicy(static_cast<NewProgramPolicy>(policy)); });
+    runShowingError(core_.prompts(),
+                    [this, policy] { tracker_.setPolicy(static_cast<NewProgramPolicy>(policy)); });
 }
 
 void Tappfrm::notrackbtnClick() {
-    runGuarded([this] { tracker_.moveToUntracked(selected(tracklist)); });
+    runShowingError(core_.prompts(), [this] { tracker_.moveToUntracked(selected(tracklist)); });
 }
 
 void Tappfrm::trackbtnClick() {
-    runGuarded([this] { tracker_.moveToTracked(selected(notracklist)); });
+    runShowingError(core_.prompts(), [this] { tracker_.moveToTracked(selected(notracklist)); });
 }
 
 void Tappfrm::DeleteTracked1Click() {
-    runGuarded([this] { tracker_.removeTracked(selected(tracklist)); });
+    runShowingError(core_.prompts(), [this] { tracker_.removeTracked(selected(tracklist)); });
 }
 
 void Tappfrm::DeleteUntracked1Click() {
-    runGuarded([this] { tracker_.removeUntracked(selected(notracklist)); });
+    runShowingError(core_.prompts(), [this] { tracker_.removeUntracked(selected(notracklist)); });
 }
 
 void Tappfrm::DeleteRow1Click() {
@@ -407,12 +397,13 @@ void Tappfrm::Export1Click() {
 }
 
 void Tappfrm::SaveTableConfiguration1Click() {
-    runGuarded([this] { appdbgrid->saveLayout(core_.dataFile(kLayoutFile), kLayoutName); });
+    runShowingError(core_.prompts(),
+                    [this] { appdbgrid->saveLayout(core_.dataFile(kLayoutFile), kLayoutName); });
 }
 
 void Tappfrm::TntSpeedButton2Click() {
     showSums({});
-    runGuarded([this] {
+    runShowingError(core_.prompts(), [this] {
         showSums(minutesPerProgram(tracker_.usage(), startdate->date(), enddate->date(),
                                    core_.environment().format));
     });

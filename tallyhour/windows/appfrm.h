@@ -76,8 +76,6 @@ private:
     QGroupBox* buildPolicy();
     QMenu* popup(QAbstractItemView* owner, const char* name);
     QAction* item(QMenu* menu, const char* name, const char* caption, void (Tappfrm::*handler)());
-    // Runs a command under the default error box.
-    void runGuarded(const std::function<void()>& command);
     void showLists();
     void showSums(const std::vector<ProgramMinutes>& sums);
     void fitUsageColumns();

@@ -1,10 +1,11 @@
 #include "tallyhour/windows/newappfrm.h"
 
+#include "ui/window_placement.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -65,11 +66,7 @@ Tnewappfrm::Tnewappfrm(QWidget* parent) : QDialog(parent) {
 std::optional<bool> Tnewappfrm::ask(const QString& program) {
     answer_.reset();
     appname->setText(program);
-    if (const QScreen* shown = screen()) {
-        QRect frame = frameGeometry();
-        frame.moveCenter(shown->availableGeometry().center());
-        move(frame.topLeft());
-    }
+    centreOnScreen(*this);
     exec();
     return answer_;
 }

@@ -5,6 +5,7 @@
 #include "tallyhour/windows/remfrm.h"
 #include "ui/grid_model.h"
 #include "ui/grid_view.h"
+#include "ui/guarded_command.h"
 
 #include <QFileInfo>
 #include <QMenu>
@@ -103,27 +104,20 @@ void Treminderfrm::showEvent(QShowEvent* event) {
     }
 }
 
-void Treminderfrm::runGuarded(const std::function<void()>& command) {
-    // The default error box: the bare message.
-    try {
-        command();
-    } catch (const std::exception& error) {
-        core_.prompts().errorBox(QString::fromUtf8(error.what()));
-    }
-}
-
 void Treminderfrm::addbtnClick() {
     windows_.remfrm->openAdd(editor_);
 }
 
 void Treminderfrm::editbtnClick() {
-    runGuarded([this] { windows_.remfrm->openEdit(editor_, remgrid->currentTableRow()); });
+    runShowingError(core_.prompts(),
+                    [this] { windows_.remfrm->openEdit(editor_, remgrid->currentTableRow()); });
 }
 
 void Treminderfrm::delbtnClick() {
-    runGuarded([this] { editor_.remove(remgrid->currentTableRow()); });
+    runShowingError(core_.prompts(), [this] { editor_.remove(remgrid->currentTableRow()); });
 }
 
 void Treminderfrm::SaveTableConfiguration1Click() {
-    runGuarded([this] { remgrid->saveLayout(core_.dataFile(kLayoutFile), kLayoutName); });
+    runShowingError(core_.prompts(),
+                    [this] { remgrid->saveLayout(core_.dataFile(kLayoutFile), kLayoutName); });
 }

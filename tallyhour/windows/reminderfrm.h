@@ -33,8 +33,6 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void runGuarded(const std::function<void()>& command);
-
     ProgramCore& core_;
     ProgramWindows& windows_;
     ReminderEditor editor_;

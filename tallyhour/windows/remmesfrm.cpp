@@ -3,6 +3,8 @@
 #include "tallyhour/recorder/program_core.h"
 #include "tallyhour/reminders/due_moment.h"
 #include "tallyhour/windows/status_images.h"
+#include "ui/guarded_command.h"
+#include "ui/window_placement.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -13,7 +15,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QTimeEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -153,11 +154,7 @@ void Tremmesfrm::showReminder(const Reminder& reminder) {
 
 void Tremmesfrm::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    if (const QScreen* shown = screen()) {
-        QRect frame = frameGeometry();
-        frame.moveCenter(shown->availableGeometry().center());
-        move(frame.topLeft());
-    }
+    centreOnScreen(*this);
     raise();
     activateWindow();
 }
@@ -168,37 +165,31 @@ Reminder Tremmesfrm::shown() const {
 }
 
 void Tremmesfrm::okbtnClick() {
-    try {
+    runShowingError(core_.prompts(), [this] {
         if (core_.reminderAlerts().storeFired(shown())) {
             accept();
         }
-    } catch (const std::exception& error) {
-        core_.prompts().errorBox(QString::fromUtf8(error.what()));
-    }
+    });
 }
 
 void Tremmesfrm::delbtnClick() {
-    try {
+    runShowingError(core_.prompts(), [this] {
         if (core_.reminderAlerts().deleteFired(rname->text(), shown().date)) {
             accept();
         }
-    } catch (const std::exception& error) {
-        core_.prompts().errorBox(QString::fromUtf8(error.what()));
-    }
+    });
 }
 
 void Tremmesfrm::increment(IncrementUnit unit) {
     if (incval->text().isEmpty()) {
         incval->setText(QStringLiteral("1"));
     }
-    try {
+    runShowingError(core_.prompts(), [this, unit] {
         const DuePickers moved =
             incremented({rdate->date(), rtime->time()}, unit, incrementValue(incval->text()));
         rdate->setDate(moved.date);
         rtime->setTime(moved.time);
-    } catch (const std::exception& error) {
-        core_.prompts().errorBox(QString::fromUtf8(error.what()));
-    }
+    });
 }
 
 void Tremmesfrm::step(int by) {

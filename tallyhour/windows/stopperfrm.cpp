@@ -3,12 +3,12 @@
 #include "tallyhour/recorder/program_core.h"
 #include "ui/grid_model.h"
 #include "ui/grid_view.h"
+#include "ui/window_placement.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace {
@@ -115,11 +115,7 @@ void Tstopperfrm::Timer1Timer() {
 
 void Tstopperfrm::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    if (const QScreen* shown = screen()) {
-        QRect frame = frameGeometry();
-        frame.moveCenter(shown->availableGeometry().center());
-        move(frame.topLeft());
-    }
+    centreOnScreen(*this);
     // A run that went on while the window was closed is shown as far as it has come.
     if (stopwatch_.state() == Stopwatch::State::Running) {
         Timer1Timer();
