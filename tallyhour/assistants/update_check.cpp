@@ -1,6 +1,7 @@
 #include "tallyhour/assistants/update_check.h"
 
 #include "platform/error.h"
+#include "platform/text_lines.h"
 #include "platform/url_download.h"
 #include "platform/whole_file.h"
 #include "ui/error_text.h"
@@ -33,20 +34,6 @@ enum Line {
     NoReference = 12,
 };
 
-// The lines of a text file as a string list loads them: CR LF or LF ends a line, and a final
-// line break adds no empty line.
-QStringList textLines(const QByteArray& bytes) {
-    QStringList lines = QString::fromUtf8(bytes).split(QLatin1Char('\n'));
-    if (lines.last().isEmpty()) {
-        lines.removeLast();
-    }
-    for (QString& line : lines) {
-        if (line.endsWith(QLatin1Char('\r'))) {
-            line.chop(1);
-        }
-    }
-    return lines;
-}
 } // namespace
 
 UpdateCheck::UpdateCheck(Environment environment) : env_(std::move(environment)) {
@@ -90,7 +77,7 @@ void UpdateCheck::startModule(Variant variant) {
         return;
     }
     // A blank line names no server; choosing it would send the module to a bare file name.
-    QStringList lines = textLines(readWholeFile(servers));
+    QStringList lines = textLines(QString::fromUtf8(readWholeFile(servers)));
     lines.removeIf([](const QString& line) { return line.trimmed().isEmpty(); });
     if (lines.isEmpty()) {
         env_.prompts.errorBox(env_.message(NoServer));
@@ -113,7 +100,7 @@ void UpdateCheck::compareVersions(Variant variant) {
     if (!QFileInfo::exists(target)) {
         throw Exception(env_.message(NoReference).toStdString());
     }
-    const QStringList lines = textLines(readWholeFile(target));
+    const QStringList lines = textLines(QString::fromUtf8(readWholeFile(target)));
     // An empty file names no version at all; it is no reference either.
     if (lines.isEmpty()) {
         throw Exception(env_.message(NoReference).toStdString());

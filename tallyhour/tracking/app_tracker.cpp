@@ -40,7 +40,7 @@ AppTracker::AppTracker(Settings& settings, const Clock& clock, const RegionalFor
                        Prompts& prompts, WindowPrograms& programs, QString dataFolder)
     : settings_(settings), clock_(clock), format_(format), prompts_(prompts), programs_(programs),
       folder_(std::move(dataFolder)), files_(UsageFiles::in(folder_)), view_(&noView) {
-    usage_.setCaptions({QStringLiteral("Start"), QStringLiteral("End")});
+    usage_.setCaptions(UsageTable::startAndEnd());
 }
 
 void AppTracker::clearView() {
@@ -96,9 +96,6 @@ void AppTracker::startUp() {
         files_.load(usage_);
     } catch (const std::exception& error) {
         damage_ = errorBoxText(error);
-        if (usage_.columnCount() < UsageTable::FirstProgramColumn) {
-            usage_.setCaptions({QStringLiteral("Start"), QStringLiteral("End")});
-        }
         show();
         showUsage();
         throw;

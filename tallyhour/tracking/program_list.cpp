@@ -2,6 +2,7 @@
 
 #include "platform/atomic_file.h"
 #include "platform/text_encoding.h"
+#include "platform/text_lines.h"
 #include "platform/whole_file.h"
 
 #include <QFileInfo>
@@ -42,13 +43,9 @@ void ProgramList::reload(const QString& path) {
         return;
     }
     // Files written by hand in another 8-bit code page still read as what their author saw.
-    const QString text = decodeMarkedText(readWholeFile(path));
-    for (QStringView line : QStringView(text).split(u'\n')) {
-        if (line.endsWith(u'\r')) {
-            line.chop(1);
-        }
+    for (const QString& line : textLines(decodeMarkedText(readWholeFile(path)))) {
         if (!line.isEmpty()) {
-            add(line.toString());
+            add(line);
         }
     }
 }

@@ -2,6 +2,7 @@
 
 #include "platform/atomic_file.h"
 #include "platform/text_encoding.h"
+#include "platform/text_lines.h"
 #include "platform/whole_file.h"
 #include "ui/grid/grid_text_file.h"
 
@@ -13,19 +14,9 @@ UsageFiles UsageFiles::in(const QString& folder) {
 }
 
 void UsageFiles::load(UsageTable& usage) const {
-    QStringList names{QStringLiteral("Start"), QStringLiteral("End")};
+    QStringList names = UsageTable::startAndEnd();
     if (QFileInfo::exists(captions)) {
-        const QString text = decodeMarkedText(readWholeFile(captions));
-        names = text.split(u'\n');
-        for (QString& name : names) {
-            if (name.endsWith(u'\r')) {
-                name.chop(1);
-            }
-        }
-        // Every line ends with CR LF: what follows the last one is no caption.
-        if (!names.isEmpty() && names.last().isEmpty()) {
-            names.removeLast();
-        }
+        names = textLines(decodeMarkedText(readWholeFile(captions)));
         if (names.size() < UsageTable::FirstProgramColumn) {
             throw UsageFileError(
                 QStringLiteral("\"%1\" names fewer than the two columns Start and End")

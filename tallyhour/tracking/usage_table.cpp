@@ -35,6 +35,10 @@ Table rebuilt(const Table& from, const QStringList& captions, int skipped) {
 
 UsageTable::UsageTable() : table_({}) {}
 
+QStringList UsageTable::startAndEnd() {
+    return {QStringLiteral("Start"), QStringLiteral("End")};
+}
+
 QStringList UsageTable::captions() const {
     QStringList captions;
     for (int c = 0; c < table_.columnCount(); ++c) {

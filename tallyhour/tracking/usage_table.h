@@ -14,6 +14,9 @@ public:
 
     UsageTable();
 
+    // The captions of a table that holds no program yet.
+    static QStringList startAndEnd();
+
     Table& table() { return table_; }
     const Table& table() const { return table_; }
     int columnCount() const { return table_.columnCount(); }
