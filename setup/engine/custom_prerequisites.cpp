@@ -4,15 +4,12 @@
 #include "platform/version_info.h"
 #include "setup/engine/install_session.h"
 #include "setup/engine/installer_stop.h"
+#include "setup/engine/missing_requirement.h"
 #include "setup/engine/prerequisite_checks.h"
 
 #include <QDir>
 
 namespace {
-
-QString componentName(const CustomPrerequisite& prerequisite) {
-    return prerequisite.requires_.isEmpty() ? prerequisite.title : prerequisite.requires_;
-}
 
 bool appliesHere(const CustomPrerequisite& prerequisite, const OsRecord& os) {
     if (prerequisite.osConditions.isEmpty())
@@ -55,6 +52,51 @@ QString missingMessage(const QString& name) {
                           "proceed and will now end.");
 }
 
+InstallerStop uncheckable(const PrerequisiteError& error) {
+    return InstallerStop(ExitCode::CustomCheckFailed,
+                         QStringLiteral("An unknown error occurred while processing custom "
+                                        "prerequisites. The program cannot be installed. Error #") +
+                             QString::number(error.number()));
+}
+
+// A failed prerequisite: its included installer at once (RUNFILENOW), else the window, whose
+// ways may install the component; passive and silent runs end.
+void provideComponent(InstallSession& session, const CustomPrerequisite& prerequisite,
+                      const PrerequisiteContext& context, WorkFolder& work) {
+    QStringList& log = session.system.prerequisiteLog;
+    ComponentHelpers helpers{context.programs,
+                             [&]() {
+                                 log << QStringLiteral("Checking again:");
+                                 try {
+                                     const PrerequisiteOutcome outcome =
+                                         checkPrerequisite(prerequisite, context);
+                                     log << outcome.log;
+                                     return outcome.passed;
+                                 } catch (const PrerequisiteError& error) {
+                                     log << QString::fromUtf8(error.what());
+                                     throw uncheckable(error);
+                                 }
+                             },
+                             [&]() {
+                                 try {
+                                     return work.path();
+                                 } catch (const PrerequisiteError& error) {
+                                     throw uncheckable(error);
+                                 }
+                             },
+                             QStringLiteral(SETUP_REQUIREMENT_LIST)};
+    MissingRequirementForm form(session, prerequisite, helpers);
+    if (prerequisite.runFileNow && form.way() == ComponentWay::IncludedInstaller) {
+        form.act();
+    } else {
+        if (session.mode.ui != UiMode::Normal || !session.hasWindows())
+            throw InstallerStop(ExitCode::ComponentMissing, missingMessage(form.name()));
+        session.showMissingRequirement(form);
+    }
+    if (form.stop())
+        throw *form.stop();
+}
+
 } // namespace
 
 void checkCustomPrerequisites(InstallSession& session, ProgramRunner& programs) {
@@ -69,8 +111,7 @@ void checkCustomPrerequisites(InstallSession& session, ProgramRunner& programs) 
     WorkFolder work(session.places.tempFolder);
     try {
         for (const CustomPrerequisite& prerequisite : blocks) {
-            const QString name = componentName(prerequisite);
-            log << QStringLiteral("Checking for ") + name + u':';
+            log << QStringLiteral("Checking for ") + componentName(prerequisite) + u':';
             if (!appliesHere(prerequisite, session.system.os)) {
                 log << QStringLiteral("Not checked: this prerequisite applies only on OS-") +
                            prerequisite.osConditions.join(QStringLiteral(", OS-")) + u'.';
@@ -85,14 +126,10 @@ void checkCustomPrerequisites(InstallSession& session, ProgramRunner& programs) 
             const PrerequisiteOutcome outcome = checkPrerequisite(prerequisite, context);
             log << outcome.log;
             if (!outcome.passed)
-                throw InstallerStop(ExitCode::ComponentMissing, missingMessage(name));
+                provideComponent(session, prerequisite, context, work);
         }
     } catch (const PrerequisiteError& error) {
         log << QString::fromUtf8(error.what());
-        throw InstallerStop(ExitCode::CustomCheckFailed,
-                            QStringLiteral("An unknown error occurred while processing custom "
-                                           "prerequisites. The program cannot be installed. "
-                                           "Error #") +
-                                QString::number(error.number()));
+        throw uncheckable(error);
     }
 }

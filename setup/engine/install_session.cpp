@@ -4,6 +4,7 @@
 #include "platform/system_restart.h"
 #include "setup/engine/diagnostics.h"
 #include "setup/engine/help_text.h"
+#include "setup/engine/missing_requirement.h"
 #include "setup/engine/silent_error_file.h"
 
 #include <QFile>
@@ -129,4 +130,11 @@ void InstallSession::showInstallWindow(InstallForm& form) {
 
 std::optional<QString> InstallSession::pickFolder(const QString& start) {
     return hasWindows() ? ui_->pickFolder(start) : std::nullopt;
+}
+
+void InstallSession::showMissingRequirement(MissingRequirementForm& form) {
+    if (hasWindows())
+        ui_->showMissingRequirement(form);
+    if (!form.ended())
+        form.cancel();
 }

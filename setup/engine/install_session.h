@@ -20,6 +20,7 @@
 
 class DesktopLauncher;
 class InstallForm;
+class MissingRequirementForm;
 class RegistryStore;
 class SystemRestart;
 
@@ -159,6 +160,8 @@ public:
     void showInstallWindow(InstallForm& form);
     // The folder picker opened at start; none when cancelled or without windows.
     std::optional<QString> pickFolder(const QString& start);
+    // The missing-requirement window; returns once the form has ended (without windows, cancelled).
+    void showMissingRequirement(MissingRequirementForm& form);
     // Asks the system to restart the computer. False when it refused (logged): the restart is
     // then still pending, and the run ends with ExitCode::RestartRequired.
     bool restartComputer();

@@ -10,6 +10,7 @@
 #include <optional>
 
 class InstallForm;
+class MissingRequirementForm;
 
 // The windows of setup as the engine sees them. The session calls this only in normal and passive
 // runs that found a display; a silent run has no windows. Tests script it.
@@ -30,4 +31,6 @@ public:
     virtual void showInstallWindow(InstallForm& form) = 0;
     // The folder picker (folders only); none when cancelled.
     virtual std::optional<QString> pickFolder(const QString& start) = 0;
+    // The missing-requirement window over the form; returns once form.ended().
+    virtual void showMissingRequirement(MissingRequirementForm& form) = 0;
 };

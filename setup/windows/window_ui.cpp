@@ -3,6 +3,7 @@
 #include "setup/engine/install_form.h"
 #include "setup/engine/program_folder.h"
 #include "setup/windows/classic_window.h"
+#include "setup/windows/missing_requirement_window.h"
 #include "setup/windows/notice_window.h"
 #include "setup/windows/question_window.h"
 #include "setup/windows/welcome_window.h"
@@ -67,4 +68,9 @@ std::optional<QString> WindowUi::pickFolder(const QString& start) {
     if (picker.exec() != QDialog::Accepted)
         return std::nullopt;
     return picker.selectedFiles().value(0);
+}
+
+void WindowUi::showMissingRequirement(MissingRequirementForm& form) {
+    MissingRequirementWindow window(form);
+    window.exec();
 }

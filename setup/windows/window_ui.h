@@ -12,4 +12,5 @@ public:
     void showWelcome(const WelcomeSplash& splash) override;
     void showInstallWindow(InstallForm& form) override;
     std::optional<QString> pickFolder(const QString& start) override;
+    void showMissingRequirement(MissingRequirementForm& form) override;
 };

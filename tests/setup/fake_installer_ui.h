@@ -4,6 +4,7 @@
 #include "platform/system_restart.h"
 #include "setup/engine/install_form.h"
 #include "setup/engine/installer_ui.h"
+#include "setup/engine/missing_requirement.h"
 
 #include <QList>
 
@@ -39,6 +40,12 @@ public:
         pickerStarts.append(start);
         return pickedFolder;
     }
+    // Runs the scripted button on the window's form.
+    void showMissingRequirement(MissingRequirementForm& form) override {
+        missingRequirements.append(form.texts());
+        if (onMissingRequirement)
+            onMissingRequirement(form);
+    }
 
     NoticeAnswer noticeAnswer;
     bool answerYes = false;
@@ -52,6 +59,8 @@ public:
     std::function<void(InstallForm&)> onInstallWindow;
     QStringList pickerStarts;
     std::optional<QString> pickedFolder;
+    QList<MissingRequirementTexts> missingRequirements;
+    std::function<void(MissingRequirementForm&)> onMissingRequirement;
 };
 
 class FakeRestart final : public SystemRestart {
