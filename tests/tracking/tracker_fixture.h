@@ -3,8 +3,10 @@
 #include "tallyhour/recorder/settings.h"
 #include "tallyhour/tracking/app_tracker.h"
 #include "tests/support/fake_clock.h"
+#include "tests/support/fake_window_programs.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/scripted_prompts.h"
+#include "tests/support/table_rows.h"
 
 #include <QStringList>
 #include <QTemporaryDir>
@@ -13,13 +15,6 @@
 
 #include <deque>
 #include <functional>
-
-// The desktop's windows as a test sets them: one program name per window.
-class FakeWindowPrograms final : public WindowPrograms {
-public:
-    std::vector<QString> names() override { return windows; }
-    std::vector<QString> windows;
-};
 
 // Records what the tracker shows and answers its questions from a script; a question beyond the
 // script is closed without an answer.
@@ -97,18 +92,7 @@ protected:
         return lines;
     }
     // The usage table's rows, cells joined by "|".
-    QStringList usageRows() const {
-        QStringList lines;
-        const Table& t = tracker.usage().table();
-        for (int r = 0; r < t.rowCount(); ++r) {
-            QStringList cells;
-            for (int c = 0; c < t.columnCount(); ++c) {
-                cells.append(t.cell(c, r));
-            }
-            lines.append(cells.join(u'|'));
-        }
-        return lines;
-    }
+    QStringList usageRows() const { return support::joinedRows(tracker.usage().table()); }
 
     QTemporaryDir dir;
     QString folder = dir.path() + QLatin1Char('/');
@@ -116,7 +100,7 @@ protected:
     Settings settings{folder + QStringLiteral("tallyhour.ini"), format};
     support::FakeClock clock;
     support::ScriptedPrompts prompts;
-    FakeWindowPrograms programs;
+    support::FakeWindowPrograms programs;
     AppTracker tracker{settings, clock, format, prompts, programs, folder};
     FakeTrackerView view{tracker};
 };

@@ -28,9 +28,7 @@ protected:
                                    QStringLiteral("https://product.test/")};
     }
     template <class T> T* aboutControl(const char* name) const {
-        T* found = windows.aboutfrm->findChild<T*>(QString::fromLatin1(name));
-        EXPECT_NE(found, nullptr) << name;
-        return found;
+        return &controlOf<T>(*windows.aboutfrm, name);
     }
     // Runs `act` while the About window is shown modally, then closes it with OK; false when it
     // never showed.

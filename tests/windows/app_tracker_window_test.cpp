@@ -5,7 +5,9 @@
 #include "tallyhour/windows/app_chart.h"
 #include "tallyhour/windows/appfrm.h"
 #include "tallyhour/windows/newappfrm.h"
+#include "tests/support/fake_window_programs.h"
 #include "tests/support/file_bytes.h"
+#include "tests/support/table_rows.h"
 #include "ui/export_window.h"
 #include "ui/grid_view.h"
 
@@ -35,12 +37,6 @@ QString q(const char* text) {
     return QString::fromUtf8(text);
 }
 
-class FakeWindowPrograms final : public WindowPrograms {
-public:
-    std::vector<QString> names() override { return windows; }
-    std::vector<QString> windows;
-};
-
 QByteArray gridFile(const char* text) {
     return support::utf16FileBytes(q(text));
 }
@@ -49,7 +45,7 @@ class AppTrackerWindowTest : public WindowFixture {
 protected:
     void SetUp() override {
         WindowFixture::SetUp();
-        auto fake = std::make_unique<FakeWindowPrograms>();
+        auto fake = std::make_unique<support::FakeWindowPrograms>();
         desktop = fake.get();
         windows.windowPrograms = std::move(fake);
     }
@@ -76,16 +72,7 @@ protected:
     }
     // A grid's table as rows of cells joined by "|".
     QStringList rows(const char* grid) const {
-        const Table& t = in<GridView>(grid).gridModel()->table();
-        QStringList lines;
-        for (int r = 0; r < t.rowCount(); ++r) {
-            QStringList cells;
-            for (int c = 0; c < t.columnCount(); ++c) {
-                cells.append(t.cell(c, r));
-            }
-            lines.append(cells.join(u'|'));
-        }
-        return lines;
+        return support::joinedRows(in<GridView>(grid).gridModel()->table());
     }
     QRadioButton* policyItem(int index) const {
         return in<QGroupBox>("newapplist").findChildren<QRadioButton*>().value(index);
@@ -124,7 +111,7 @@ protected:
         poll->start(5);
     }
 
-    FakeWindowPrograms* desktop = nullptr;
+    support::FakeWindowPrograms* desktop = nullptr;
     QStringList asked;
     std::vector<bool> samplingWhileAsked;
 };

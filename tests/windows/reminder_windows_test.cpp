@@ -64,12 +64,7 @@ protected:
     }
 
     template <class T> static T& in(QWidget* window, const char* name) {
-        T* found = window->findChild<T*>(QString::fromLatin1(name));
-        if (found == nullptr) {
-            ADD_FAILURE() << name;
-            throw std::runtime_error(name);
-        }
-        return *found;
+        return controlOf<T>(*window, name);
     }
     QString shown(const char* label) const { return control<QLabel>(label)->text(); }
 
