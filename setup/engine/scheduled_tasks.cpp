@@ -1,0 +1,79 @@
+#include "setup/engine/scheduled_tasks.h"
+
+#include "platform/systemd_units.h"
+#include "setup/engine/setup_description.h"
+#include "setup/engine/systemd_task.h"
+#include "setup/engine/task_settings.h"
+
+namespace {
+
+bool appliesTo(const TaskSchedulerItem& item, bool administratorInstall) {
+    const QString who = item.appliesTo.trimmed().toUpper();
+    if (who == u"ADMIN")
+        return administratorInstall;
+    if (who == u"NONADMIN" || who == u"NON-ADMIN")
+        return !administratorInstall;
+    return true;
+}
+
+QString taskName(const TaskSchedulerItem& item) {
+    for (const auto& [name, value] : item.settings) {
+        if (name.trimmed().compare(QLatin1String("TASKNAME"), Qt::CaseInsensitive) == 0)
+            return value.trimmed();
+    }
+    return {};
+}
+
+} // namespace
+
+QStringList applyScheduledTasks(const QList<TaskSchedulerItem>& items, const TaskOwner& owner,
+                                SystemdUnits* units) {
+    QStringList log;
+    for (const TaskSchedulerItem& item : items) {
+        const QString kind = item.kind.trimmed().toUpper();
+        if ((kind != u"CREATE" && kind != u"DELETE" && kind != u"RUN") ||
+            !appliesTo(item, owner.administratorInstall))
+            continue;
+        if (!units) {
+            log << QStringLiteral("ERROR: Task scheduler service expected on your OS, but is "
+                                  "either not running or not available.")
+                << QStringLiteral("(systemd does not run on this system: no scheduled task was "
+                                  "made, deleted or run.)");
+            return log;
+        }
+        const QString name = taskName(item);
+        const QString shown = QStringLiteral(" (Name: ") + name + u')';
+        try {
+            const TaskSettings settings = TaskSettings::translate(item.settings, owner.userName);
+            const SystemdTask task = systemdTask(settings, !owner.administratorInstall);
+            if (kind == u"DELETE") {
+                log << (units->remove(task.unitName)
+                            ? QStringLiteral("Success Deleting Task") + shown
+                            : QStringLiteral("ERROR: Deleting Task") + shown +
+                                  QStringLiteral(".  There is no such task."));
+            } else if (kind == u"RUN") {
+                units->start(task.unitName);
+                log << QStringLiteral("Success Running Task") + shown;
+            } else if (!task.unsupported.isEmpty()) {
+                log << QStringLiteral("ERROR: Creating Task") + shown +
+                           QStringLiteral(".  Task not created. (") + task.unsupported +
+                           QStringLiteral(")");
+            } else {
+                units->install(task.unitName, task.service, task.timer);
+                log << QStringLiteral("Success Creating Task") + shown +
+                           QStringLiteral(": systemd units ") + task.unitName +
+                           QStringLiteral(".service and ") + task.unitName +
+                           QStringLiteral(".timer");
+            }
+        } catch (const Error& error) {
+            const QString verb = kind == u"CREATE"   ? QStringLiteral("Creating")
+                                 : kind == u"DELETE" ? QStringLiteral("Deleting")
+                                                     : QStringLiteral("Running");
+            log << QStringLiteral("ERROR: ") + verb + QStringLiteral(" Task") + shown +
+                       (kind == u"CREATE" ? QStringLiteral(".  Task not created. (")
+                                          : QStringLiteral(". (")) +
+                       QString::fromUtf8(error.what()) + u')';
+        }
+    }
+    return log;
+}

@@ -1,0 +1,121 @@
+#include "setup/engine/scheduled_tasks.h"
+
+#include "platform/systemd_units.h"
+#include "setup/engine/setup_description.h"
+#include "tests/setup/qt_printers.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+TaskSchedulerItem task(const char* kind, const char* name, const char* appliesTo = "ALL") {
+    TaskSchedulerItem item;
+    item.kind = QString::fromLatin1(kind);
+    item.appliesTo = QString::fromLatin1(appliesTo);
+    item.settings = {{QStringLiteral("TaskName"), QString::fromLatin1(name)},
+                     {QStringLiteral("TaskFolder"), QStringLiteral("Tallyhour")},
+                     {QStringLiteral("ActionExe"), QStringLiteral("/opt/Tallyhour/backup")},
+                     {QStringLiteral("TriggerType"), QStringLiteral("TASK_TRIGGER_BOOT")}};
+    return item;
+}
+
+// Units go to a folder of the test; systemctl is recorded, never run.
+class ScheduledTasksTest : public testing::Test {
+protected:
+    SystemdUnits units(bool userManager, const QString& user = {}) {
+        return SystemdUnits(folder_.path(), userManager, user,
+                            [this](const QStringList& arguments) -> std::optional<int> {
+                                calls_ << arguments.join(u' ');
+                                return failing_ ? 1 : 0;
+                            });
+    }
+    bool unitExists(const QString& file) const { return QFile::exists(folder_.filePath(file)); }
+
+    QTemporaryDir folder_;
+    QStringList calls_;
+    bool failing_ = false;
+};
+
+TEST_F(ScheduledTasksTest, CreateWritesUnitsAndStartsTheTimerThenDeleteRemovesThem) {
+    SystemdUnits system = units(false);
+    const QString unit = QStringLiteral("tallyhour-task-tallyhour-backup");
+    EXPECT_EQ(
+        applyScheduledTasks({task("CREATE", "Backup")}, {true, QStringLiteral("root")}, &system),
+        QStringList{QStringLiteral("Success Creating Task (Name: Backup): systemd units ") + unit +
+                    QStringLiteral(".service and ") + unit + QStringLiteral(".timer")});
+    EXPECT_TRUE(unitExists(unit + QStringLiteral(".service")));
+    EXPECT_TRUE(unitExists(unit + QStringLiteral(".timer")));
+    EXPECT_EQ(calls_,
+              QStringList({QStringLiteral("daemon-reload"),
+                           QStringLiteral("enable --now ") + unit + QStringLiteral(".timer")}));
+
+    calls_.clear();
+    EXPECT_EQ(applyScheduledTasks(
+                  {task("RUN", "Backup"), task("DELETE", "Backup"), task("DELETE", "Backup")},
+                  {true, QStringLiteral("root")}, &system),
+              QStringList({QStringLiteral("Success Running Task (Name: Backup)"),
+                           QStringLiteral("Success Deleting Task (Name: Backup)"),
+                           QStringLiteral("ERROR: Deleting Task (Name: Backup).  There is no "
+                                          "such task.")}));
+    EXPECT_FALSE(unitExists(unit + QStringLiteral(".timer")));
+    EXPECT_EQ(calls_,
+              QStringList({QStringLiteral("start --no-block ") + unit + QStringLiteral(".service"),
+                           QStringLiteral("disable --now ") + unit + QStringLiteral(".timer"),
+                           QStringLiteral("daemon-reload")}));
+}
+
+// A standard-user install makes units of the user's manager; root acting for her reaches hers.
+TEST_F(ScheduledTasksTest, UserInstallsUseTheUsersManager) {
+    SystemdUnits user = units(true, QStringLiteral("ann"));
+    applyScheduledTasks({task("CREATE", "Backup")}, {false, QStringLiteral("ann")}, &user);
+    ASSERT_EQ(calls_.size(), 2);
+    EXPECT_EQ(calls_[0], QStringLiteral("--user --machine=ann@.host daemon-reload"));
+}
+
+// APPLIESTO picks blocks by install mode; the UNINSTALL blocks wait for the uninstaller.
+TEST_F(ScheduledTasksTest, OnlyBlocksForThisInstallRun) {
+    SystemdUnits system = units(false);
+    const QStringList log = applyScheduledTasks(
+        {task("CREATE", "ForAdmins", "ADMIN"), task("CREATE", "ForUsers", "NON-ADMIN"),
+         task("CREATE", "ForUsersToo", "nonadmin"), task("UNINSTALLCREATE", "Later")},
+        {true, QStringLiteral("root")}, &system);
+    ASSERT_EQ(log.size(), 1);
+    EXPECT_TRUE(log[0].startsWith(QStringLiteral("Success Creating Task (Name: ForAdmins)")));
+}
+
+// Failures are logged and the install goes on with the next block.
+TEST_F(ScheduledTasksTest, FailuresAreLogged) {
+    TaskSchedulerItem badValue = task("CREATE", "Bad");
+    badValue.settings.append({QStringLiteral("Hidden"), QStringLiteral("maybe")});
+    TaskSchedulerItem idle = task("CREATE", "Idle");
+    idle.settings.append({QStringLiteral("TriggerType"), QStringLiteral("TASK_TRIGGER_IDLE")});
+    SystemdUnits system = units(false);
+    const QStringList log =
+        applyScheduledTasks({badValue, idle}, {true, QStringLiteral("root")}, &system);
+    EXPECT_EQ(log, QStringList({QStringLiteral("ERROR: Creating Task (Name: Bad).  Task not "
+                                               "created. (HIDDEN: 'maybe' is no boolean)"),
+                                QStringLiteral("ERROR: Creating Task (Name: Idle).  Task not "
+                                               "created. (trigger type 6 has no systemd timer "
+                                               "form)")}));
+
+    failing_ = true;
+    EXPECT_EQ(
+        applyScheduledTasks({task("CREATE", "Backup")}, {true, QStringLiteral("root")}, &system),
+        QStringList{QStringLiteral("ERROR: Creating Task (Name: Backup).  Task not created. "
+                                   "(systemctl daemon-reload ended with 1)")});
+}
+
+TEST_F(ScheduledTasksTest, WithoutSystemdNothingIsMade) {
+    EXPECT_EQ(applyScheduledTasks({task("CREATE", "Backup"), task("RUN", "Backup")},
+                                  {true, QStringLiteral("root")}, nullptr),
+              QStringList({QStringLiteral("ERROR: Task scheduler service expected on your OS, "
+                                          "but is either not running or not available."),
+                           QStringLiteral("(systemd does not run on this system: no scheduled "
+                                          "task was made, deleted or run.)")}));
+    EXPECT_TRUE(QDir(folder_.path()).isEmpty());
+}
+
+} // namespace
