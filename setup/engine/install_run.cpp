@@ -9,6 +9,7 @@
 #include "setup/engine/installer_stop.h"
 #include "setup/engine/registry_statements.h"
 #include "setup/engine/rollback.h"
+#include "setup/engine/scheduled_tasks.h"
 #include "setup/engine/shortcuts.h"
 
 #include <QDir>
@@ -77,6 +78,8 @@ bool runInstall(InstallSession& session, const Clock& clock) {
         createShortcuts(session, record, log, userEnvironment(session));
         applyRegistryStatements(session.description.registry, session.registry(),
                                 session.program.path, session.places.sourceFolder, log);
+        for (const QString& line : createScheduledTasks(session))
+            log.note(line);
     } catch (const InstallerStop&) {
         throw;
     } catch (const Error& error) {

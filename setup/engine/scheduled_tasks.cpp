@@ -1,6 +1,8 @@
 #include "setup/engine/scheduled_tasks.h"
 
 #include "platform/systemd_units.h"
+#include "setup/engine/folder_tokens.h"
+#include "setup/engine/install_session.h"
 #include "setup/engine/setup_description.h"
 #include "setup/engine/systemd_task.h"
 #include "setup/engine/task_settings.h"
@@ -76,4 +78,21 @@ QStringList applyScheduledTasks(const QList<TaskSchedulerItem>& items, const Tas
         }
     }
     return log;
+}
+
+QStringList createScheduledTasks(const InstallSession& session) {
+    const QList<TaskSchedulerItem>& tasks = session.description.misc.tasks;
+    if (tasks.isEmpty())
+        return {};
+    const AdminState& admin = session.system.admin;
+    const bool administrator = admin.mode == InstallMode::Administrator;
+    const TaskOwner owner{administrator,
+                          admin.actingFor ? admin.actingFor->name : session.host().user().name};
+    if (!systemdRuns())
+        return applyScheduledTasks(tasks, owner, nullptr);
+    SystemdUnits units(
+        administrator ? systemUnitFolder() : userUnitFolder(userEnvironment(session)),
+        !administrator, !administrator && admin.actingFor ? admin.actingFor->name : QString(),
+        SystemdUnits::systemctl());
+    return applyScheduledTasks(tasks, owner, &units);
 }

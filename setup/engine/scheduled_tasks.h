@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+class InstallSession;
 class SystemdUnits;
 struct TaskSchedulerItem;
 
@@ -20,3 +21,7 @@ struct TaskOwner {
 // says so. Failures are only logged. Returns the lines for the install log.
 QStringList applyScheduledTasks(const QList<TaskSchedulerItem>& items, const TaskOwner& owner,
                                 SystemdUnits* units);
+
+// The run's task blocks on this system's systemd: an administrator install's as system units,
+// a standard-user install's in the user's manager - the logged-on user's when root acts for her.
+QStringList createScheduledTasks(const InstallSession& session);

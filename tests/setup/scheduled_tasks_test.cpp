@@ -3,6 +3,7 @@
 #include "platform/systemd_units.h"
 #include "setup/engine/setup_description.h"
 #include "tests/setup/qt_printers.h"
+#include "tests/setup/setup_run_fixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -116,6 +117,17 @@ TEST_F(ScheduledTasksTest, WithoutSystemdNothingIsMade) {
                            QStringLiteral("(systemd does not run on this system: no scheduled "
                                           "task was made, deleted or run.)")}));
     EXPECT_TRUE(QDir(folder_.path()).isEmpty());
+}
+
+using ScheduledTasksRunTest = SetupRunTest;
+
+// The test system's root has no running systemd: the run makes nothing and says why.
+TEST_F(ScheduledTasksRunTest, TheRunUsesTheSystemsSystemd) {
+    EXPECT_TRUE(createScheduledTasks(session_).isEmpty());
+    session_.description.misc.tasks << task("CREATE", "Backup");
+    EXPECT_EQ(createScheduledTasks(session_).value(0),
+              QStringLiteral("ERROR: Task scheduler service expected on your OS, but is either "
+                             "not running or not available."));
 }
 
 } // namespace
