@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#include <unistd.h>
+
 bool systemdRuns() {
     return QFileInfo(underSystemRoot(QStringLiteral("/run/systemd/system"))).isDir();
 }
@@ -53,12 +55,30 @@ void SystemdUnits::call(const QStringList& arguments) {
                            std::to_string(*code));
 }
 
-void SystemdUnits::install(const QString& name, const QString& service, const QString& timer) {
+void SystemdUnits::handOver(const QString& path) const {
+    if (owner_ && ::chown(QFile::encodeName(path).constData(), owner_->first, owner_->second) != 0)
+        throw SystemdError("cannot hand " + path.toStdString() + " to its user");
+}
+
+void SystemdUnits::makeFolder() {
+    QStringList missing; // deepest first
+    for (QString folder = folder_; !folder.isEmpty() && !QFileInfo::exists(folder);
+         folder = QFileInfo(folder).path())
+        missing << folder;
     if (!QDir().mkpath(folder_))
         throw SystemdError("cannot make the folder " + folder_.toStdString());
-    writeFileAtomically(QDir(folder_).filePath(name + QStringLiteral(".service")),
-                        service.toUtf8());
-    writeFileAtomically(QDir(folder_).filePath(name + QStringLiteral(".timer")), timer.toUtf8());
+    for (const QString& folder : std::as_const(missing))
+        handOver(folder);
+}
+
+void SystemdUnits::install(const QString& name, const QString& service, const QString& timer) {
+    makeFolder();
+    for (const auto& [suffix, text] : {std::pair{QStringLiteral(".service"), service},
+                                       std::pair{QStringLiteral(".timer"), timer}}) {
+        const QString file = QDir(folder_).filePath(name + suffix);
+        writeFileAtomically(file, text.toUtf8());
+        handOver(file);
+    }
     call({QStringLiteral("daemon-reload")});
     call({QStringLiteral("enable"), QStringLiteral("--now"), name + QStringLiteral(".timer")});
 }

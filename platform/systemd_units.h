@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 // A unit could not be written, removed or handed to systemd.
 TALLYHOUR_ERROR_CLASS(SystemdError);
@@ -37,6 +38,10 @@ public:
     // The real systemctl.
     static Systemctl systemctl();
 
+    // Root writing a user's units gives her the files and the folders it makes, so that they
+    // stay hers to change.
+    void setOwner(unsigned uid, unsigned gid) { owner_ = {uid, gid}; }
+
     // Writes "<name>.service" and "<name>.timer" (atomically, replacing older ones), reloads the
     // manager and enables and starts the timer.
     void install(const QString& name, const QString& service, const QString& timer);
@@ -48,9 +53,12 @@ public:
 
 private:
     void call(const QStringList& arguments);
+    void makeFolder();
+    void handOver(const QString& path) const;
 
     QString folder_;
     bool userManager_;
     QString user_;
     Systemctl systemctl_;
+    std::optional<std::pair<unsigned, unsigned>> owner_;
 };

@@ -94,5 +94,7 @@ QStringList createScheduledTasks(const InstallSession& session) {
         administrator ? systemUnitFolder() : userUnitFolder(userEnvironment(session)),
         !administrator, !administrator && admin.actingFor ? admin.actingFor->name : QString(),
         SystemdUnits::systemctl());
+    if (!administrator && admin.actingFor)
+        units.setOwner(admin.actingFor->uid, admin.actingFor->gid);
     return applyScheduledTasks(tasks, owner, &units);
 }

@@ -7,8 +7,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 namespace {
 
@@ -74,6 +77,25 @@ TEST_F(ScheduledTasksTest, UserInstallsUseTheUsersManager) {
     applyScheduledTasks({task("CREATE", "Backup")}, {false, QStringLiteral("ann")}, &user);
     ASSERT_EQ(calls_.size(), 2);
     EXPECT_EQ(calls_[0], QStringLiteral("--user --machine=ann@.host daemon-reload"));
+}
+
+// Root writing units for a user gives her the files and every folder it had to make.
+TEST_F(ScheduledTasksTest, UnitsWrittenByRootForAUserAreHers) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can give files away";
+    constexpr unsigned kNobody = 65534;
+    const QString home = folder_.filePath(QStringLiteral("home"));
+    ASSERT_TRUE(QDir().mkdir(home));
+    SystemdUnits user(home + QStringLiteral("/.config/systemd/user"), true, QStringLiteral("ann"),
+                      [](const QStringList&) { return std::optional<int>(0); });
+    user.setOwner(kNobody, kNobody);
+    user.install(QStringLiteral("unit"), QStringLiteral("[Service]\n"),
+                 QStringLiteral("[Timer]\n"));
+    for (const char* path :
+         {"/.config", "/.config/systemd", "/.config/systemd/user",
+          "/.config/systemd/user/unit.service", "/.config/systemd/user/unit.timer"})
+        EXPECT_EQ(QFileInfo(home + QLatin1String(path)).ownerId(), kNobody) << path;
+    EXPECT_EQ(QFileInfo(home).ownerId(), 0u); // it was there before
 }
 
 // APPLIESTO picks blocks by install mode; the UNINSTALL blocks wait for the uninstaller.
