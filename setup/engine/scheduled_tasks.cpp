@@ -65,7 +65,11 @@ QStringList applyScheduledTasks(const QList<TaskSchedulerItem>& items, const Tas
                 log << QStringLiteral("Success Creating Task") + shown +
                            QStringLiteral(": systemd units ") + task.unitName +
                            QStringLiteral(".service and ") + task.unitName +
-                           QStringLiteral(".timer");
+                           QStringLiteral(".timer") +
+                           (task.ignored.isEmpty()
+                                ? QString()
+                                : QStringLiteral("; settings without a systemd form: ") +
+                                      task.ignored.join(QStringLiteral(", ")));
             }
         } catch (const Error& error) {
             const QString verb = kind == u"CREATE"   ? QStringLiteral("Creating")

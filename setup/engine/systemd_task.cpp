@@ -184,6 +184,33 @@ SystemdTask systemdTask(const TaskSettings& settings, bool userUnit) {
     if (settings.flag(QStringLiteral("STARTWHENAVAILABLE")))
         timer << QStringLiteral("Persistent=true");
     timer << QString() << QStringLiteral("[Install]") << QStringLiteral("WantedBy=timers.target");
+    // What the units say, and what the user's manager or the unit's owner already decides.
+    static const QStringList used{QStringLiteral("TASKNAME"),
+                                  QStringLiteral("TASKFOLDER"),
+                                  QStringLiteral("TASKDESC"),
+                                  QStringLiteral("TASKAUTHOR"),
+                                  QStringLiteral("USERID"),
+                                  QStringLiteral("LOGONTYPE"),
+                                  QStringLiteral("ACTIONTYPE"),
+                                  QStringLiteral("ACTIONEXE"),
+                                  QStringLiteral("ACTIONEXEARGS"),
+                                  QStringLiteral("ACTIONEXEWORKINGDIRECTORY"),
+                                  QStringLiteral("EXECUTIONTIMELIMIT"),
+                                  QStringLiteral("TRIGGERTYPE"),
+                                  QStringLiteral("TRIGGERSTARTTIME"),
+                                  QStringLiteral("TRIGGERDAYSINTERVAL"),
+                                  QStringLiteral("TRIGGERWEEKSINTERVAL"),
+                                  QStringLiteral("TRIGGERDAYSOFWEEK"),
+                                  QStringLiteral("TRIGGERDAYSOFMONTH"),
+                                  QStringLiteral("TRIGGERMONTHSOFYEAR"),
+                                  QStringLiteral("TRIGGERRUNONLASTDAYOFMONTH"),
+                                  QStringLiteral("TRIGGERDELAY"),
+                                  QStringLiteral("STARTWHENAVAILABLE")};
+    for (auto setting = settings.values().cbegin(); setting != settings.values().cend();
+         ++setting) {
+        if (!used.contains(setting.key()))
+            task.ignored << setting.key();
+    }
     task.service = service.join(u'\n') + u'\n';
     task.timer = timer.join(u'\n') + u'\n';
     return task;

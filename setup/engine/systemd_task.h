@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 #include <optional>
@@ -16,6 +17,8 @@ struct SystemdTask {
     QString timer;
     // Why the task has no units (empty when it has): a trigger or action without a systemd form.
     QString unsupported;
+    // Settings the block gives that the units cannot express (HIDDEN, RUNELEVATED, ...).
+    QStringList ignored;
 };
 
 // For a user unit (the user's own systemd manager) or a system unit. The trigger types: TIME (1)

@@ -109,6 +109,20 @@ TEST_F(ScheduledTasksTest, OnlyBlocksForThisInstallRun) {
     EXPECT_TRUE(log[0].startsWith(QStringLiteral("Success Creating Task (Name: ForAdmins)")));
 }
 
+// The partial form: the task is made, and the log names what it could not express.
+TEST_F(ScheduledTasksTest, SettingsWithoutASystemdFormAreNamed) {
+    TaskSchedulerItem helper = task("CREATE", "Helper");
+    helper.settings.append({QStringLiteral("Hidden"), QStringLiteral("1")});
+    helper.settings.append({QStringLiteral("RunElevated"), QStringLiteral("TRUE")});
+    helper.settings.append({QStringLiteral("TaskAuthor"), QStringLiteral("Ostrel")});
+    SystemdUnits system = units(false);
+    const QStringList log = applyScheduledTasks({helper}, {true, QStringLiteral("root")}, &system);
+    ASSERT_EQ(log.size(), 1);
+    EXPECT_TRUE(log[0].endsWith(
+        QStringLiteral(".timer; settings without a systemd form: HIDDEN, RUNELEVATED")))
+        << log[0].toStdString();
+}
+
 // Failures are logged and the install goes on with the next block.
 TEST_F(ScheduledTasksTest, FailuresAreLogged) {
     TaskSchedulerItem badValue = task("CREATE", "Bad");
