@@ -98,40 +98,52 @@ bool createFolder(const QString& folder, InstallRecord& record) {
     return QFileInfo(folder).isDir();
 }
 
-void copyFiles(const QList<CopyEntry>& entries, const QString& programFolder, InstallRecord& record,
+namespace {
+
+void copyEntry(const CopyEntry& entry, const QString& programFolder, InstallRecord& record,
                InstallLog& log, const std::function<void(const QString& file)>& tellCorrupted) {
+    log.note(QStringLiteral("Processing file (ERROR MODE %1): %2<TO>%3")
+                 .arg(entry.errorMode)
+                 .arg(entry.source, entry.target));
+    const QString folder = QFileInfo(entry.target).path();
+    if (!QFileInfo(folder).isDir()) {
+        log.note(QStringLiteral("The target folder does not exist"));
+        log.note(QStringLiteral("Creating target folder: ") + folder);
+        if (!createFolder(folder, record))
+            throw CopyError("the target folder cannot be created: " + folder.toStdString());
+    }
+    const bool exists = QFileInfo::exists(entry.target);
+    if (exists && !isInside(entry.target, programFolder)) {
+        if (entry.overwriteMode != 1) {
+            log.note(entry.target +
+                     QStringLiteral(" already exists in the folder (not in or under the "
+                                    "program folder.) Overwrite mode is not enabled, so this "
+                                    "file will not be overwritten. This may possibly lead to "
+                                    "unpredictable results for the user."));
+            return;
+        }
+        backUp(entry.target, programFolder, record);
+    }
+    copyOver(entry.source, entry.target);
+    record.installedFiles << entry.target;
+    if (QFileInfo(entry.target).size() == QFileInfo(entry.source).size())
+        return;
+    if (entry.errorMode == 0) {
+        log.note(QStringLiteral("WARNING: Seemingly unsuccessful file copy - error mode is 0"));
+    } else {
+        log.note(QStringLiteral("WARNING: Seemingly unsuccessful file copy"));
+        tellCorrupted(entry.target);
+    }
+}
+
+} // namespace
+
+void copyFiles(const QList<CopyEntry>& entries, const QString& programFolder, InstallRecord& record,
+               InstallLog& log, const std::function<void(const QString& file)>& tellCorrupted,
+               const std::function<void(int done)>& copied) {
+    int done = 0;
     for (const CopyEntry& entry : entries) {
-        log.note(QStringLiteral("Processing file (ERROR MODE %1): %2<TO>%3")
-                     .arg(entry.errorMode)
-                     .arg(entry.source, entry.target));
-        const QString folder = QFileInfo(entry.target).path();
-        if (!QFileInfo(folder).isDir()) {
-            log.note(QStringLiteral("The target folder does not exist"));
-            log.note(QStringLiteral("Creating target folder: ") + folder);
-            if (!createFolder(folder, record))
-                throw CopyError("the target folder cannot be created: " + folder.toStdString());
-        }
-        const bool exists = QFileInfo::exists(entry.target);
-        if (exists && !isInside(entry.target, programFolder)) {
-            if (entry.overwriteMode != 1) {
-                log.note(entry.target +
-                         QStringLiteral(" already exists in the folder (not in or under the "
-                                        "program folder.) Overwrite mode is not enabled, so this "
-                                        "file will not be overwritten. This may possibly lead to "
-                                        "unpredictable results for the user."));
-                continue;
-            }
-            backUp(entry.target, programFolder, record);
-        }
-        copyOver(entry.source, entry.target);
-        record.installedFiles << entry.target;
-        if (QFileInfo(entry.target).size() == QFileInfo(entry.source).size())
-            continue;
-        if (entry.errorMode == 0) {
-            log.note(QStringLiteral("WARNING: Seemingly unsuccessful file copy - error mode is 0"));
-        } else {
-            log.note(QStringLiteral("WARNING: Seemingly unsuccessful file copy"));
-            tellCorrupted(entry.target);
-        }
+        copyEntry(entry, programFolder, record, log, tellCorrupted);
+        copied(++done);
     }
 }

@@ -30,9 +30,12 @@ QStringList existingProgramFiles(const QList<CopyEntry>& entries, const QString&
 // its content was saved to the backup folder; with mode 0 it is left alone. A copied file whose
 // size differs from its source is "seemingly unsuccessful": logged, and with an error mode other
 // than 0 also passed to tellCorrupted; the copy goes on. Every file written is recorded before
-// the next one starts, so a CopyError leaves a record a rollback can take back completely.
+// the next one starts, so a CopyError leaves a record a rollback can take back completely; so
+// does an exception out of `copied`, which is called after each entry with the number of
+// entries done.
 void copyFiles(const QList<CopyEntry>& entries, const QString& programFolder, InstallRecord& record,
-               InstallLog& log, const std::function<void(const QString& file)>& tellCorrupted);
+               InstallLog& log, const std::function<void(const QString& file)>& tellCorrupted,
+               const std::function<void(int done)>& copied);
 
 // Creates the missing levels of the folder, recording each level created (the highest first).
 // False when it cannot be created.

@@ -84,6 +84,9 @@ bool runInstall(InstallSession& session, const Clock& clock) {
         throw;
     } catch (const Error& error) {
         log.line();
+                  },
+                  [&session, total = int(entries.size())](int done) {
+                      session.fileCopied(done, total);
         log.line(QStringLiteral("**CRITICAL ERROR ENCOUNTERED!**"));
         log.line(QStringLiteral("ERROR DESCRIPTION: ") + QString::fromStdString(error.what()));
         rollBack(record, session.program.path, log);

@@ -1,7 +1,9 @@
 #include "setup/engine/install_session.h"
 
+#include "platform/clock.h"
 #include "platform/desktop_launcher.h"
 #include "platform/system_restart.h"
+#include "platform/waiter.h"
 #include "setup/engine/diagnostics.h"
 #include "setup/engine/help_text.h"
 #include "setup/engine/missing_requirement.h"
@@ -28,7 +30,11 @@ InstallSession::InstallSession(const StringTable& strings, RegistryStore& regist
     : places(std::move(places)), strings_(strings), registry_(registry), restart_(restart),
       ui_(ui) {
     static SystemLauncher desktop;
+    static const SystemClock systemClock;
+    static EventLoopWaiter eventLoop;
     launcher_ = &desktop;
+    clock_ = &systemClock;
+    waiter_ = &eventLoop;
 }
 
 QString InstallSession::text(int row) const {
@@ -126,6 +132,22 @@ void InstallSession::showWelcome(const WelcomeSplash& splash) {
 void InstallSession::showInstallWindow(InstallForm& form) {
     if (hasWindows())
         ui_->showInstallWindow(form);
+}
+
+void InstallSession::showProgress() {
+    if (hasWindows())
+        ui_->showProgress(progress);
+}
+
+void InstallSession::fileCopied(int done, int total) {
+    progress.done = done;
+    progress.total = total;
+    showProgress();
+}
+
+void InstallSession::endProgress() {
+    if (hasWindows())
+        ui_->endProgress();
 }
 
 std::optional<QString> InstallSession::pickFolder(const QString& start) {

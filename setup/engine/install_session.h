@@ -18,11 +18,13 @@
 
 #include <optional>
 
+class Clock;
 class DesktopLauncher;
 class InstallForm;
 class MissingRequirementForm;
 class RegistryStore;
 class SystemRestart;
+class Waiter;
 
 // How a run was started: how much it shows, and its switches.
 struct RunMode {
@@ -122,6 +124,8 @@ public:
     // The install left the computer needing a restart for the program to work: REBOOT:1 asks
     // for it. (Files in use are replaced at once on Linux, so nothing else needs one.)
     bool restartRequired = false;
+    // What the windows show while the install runs.
+    InstallProgress progress;
     // The system as the checks before the install found it (requirement_checks.h).
     RunSystem system;
     // The parsed setup description (description_step.h).
@@ -140,6 +144,11 @@ public:
     bool hasWindows() const { return ui_ != nullptr && mode.ui != UiMode::Silent; }
 
     // Shows message.line in the notice window (the title: message.title once, else row 22). In a
+    // The time, and the way to wait: the system's, unless a test hands in others.
+    const Clock& clock() const { return *clock_; }
+    void setClock(const Clock& clock) { clock_ = &clock; }
+    Waiter& waiter() const { return *waiter_; }
+    void setWaiter(Waiter& waiter) { waiter_ = &waiter; }
     // silent run writes silentText (when given, else the message) to the silent error file.
     // Closing the window with "Don't remove Installation LOG file" shown and unchecked makes the
     // install log writable again; with the restart box shown and unchecked restarts the computer.
@@ -169,6 +178,11 @@ public:
 private:
     void closeNotice(const NoticeContent& notice, const NoticeAnswer& answer);
 
+    // Shows `progress` in the windows; nothing in a silent run.
+    void showProgress();
+    void endProgress();
+    // The copy has done `done` of `total` files.
+    void fileCopied(int done, int total);
     const StringTable& strings_;
     RegistryStore& registry_;
     SystemRestart& restart_;
@@ -176,3 +190,5 @@ private:
     const HostFacts* host_ = &systemHostFacts();
     DesktopLauncher* launcher_;
 };
+    const Clock* clock_;
+    Waiter* waiter_;

@@ -1,9 +1,11 @@
 #include "setup/engine/install_start.h"
 
 #include "platform/clock.h"
+#include "platform/waiter.h"
 #include "setup/engine/default_base_folder.h"
 #include "setup/engine/diagnostics.h"
 #include "setup/engine/install_finish.h"
+#include "setup/engine/install_progress.h"
 #include "setup/engine/install_run.h"
 #include "setup/engine/install_session.h"
 #include "setup/engine/installer_stop.h"
@@ -15,6 +17,8 @@ namespace {
 
 constexpr int kNotValidRow = 40;
 constexpr int kInstallErrorRow = 37;
+constexpr int kInstallingRow = 20;
+constexpr int kPleaseWaitRow = 21;
 
 // Windows-style folder names of the setup description ("Maker\Product") as Linux paths.
 QString linuxPath(const QString& path) {
@@ -27,6 +31,44 @@ InstallOutcome backOrStop(InstallSession& session, ExitCode code, const QString&
     session.tell(message);
     return InstallOutcome::ChooseAgain;
 }
+
+InstallProgress progressOf(const InstallSession& session) {
+    InstallProgress progress;
+    progress.passive = session.mode.ui == UiMode::Passive;
+    progress.title = session.product.text();
+    progress.message = session.text(kInstallingRow) + QLatin1Char(' ') + session.product.text() +
+                       session.text(kPleaseWaitRow);
+    progress.bar = session.description.gui.showProgressBar;
+    return progress;
+}
+
+// The progress is on show from the start of the install to the end of its minimum time.
+class ProgressShown {
+public:
+    explicit ProgressShown(InstallSession& session) : session_(session) {
+        session_.progress = progressOf(session_);
+        session_.showProgress();
+    }
+    ~ProgressShown() { session_.endProgress(); }
+    ProgressShown(const ProgressShown&) = delete;
+    ProgressShown& operator=(const ProgressShown&) = delete;
+
+    // Keeps the progress in sight for its minimum time after an install that took `took`.
+    void keepInSight(std::chrono::milliseconds took) {
+        if (!session_.hasWindows())
+            return;
+        InstallProgress& progress = session_.progress;
+        if (progress.bar) {
+            progress.total = std::max(progress.total, 1);
+            progress.done = progress.total;
+            session_.showProgress();
+        }
+        session_.waiter().wait(minimumVisibleWait(took, progress.bar));
+    }
+
+private:
+    InstallSession& session_;
+};
 
 } // namespace
 
@@ -73,9 +115,13 @@ InstallOutcome startInstall(InstallSession& session, const InstallChoices& choic
     session.program.createdFolders = decision.createdFolders;
     session.program.made = !decision.createdFolders.isEmpty();
 
-    static const SystemClock clock;
-    if (!runInstall(session, clock))
-        return InstallOutcome::ChooseAgain;
+    {
+        ProgressShown shown(session);
+        const QDateTime start = session.clock().now();
+        if (!runInstall(session, session.clock()))
+            return InstallOutcome::ChooseAgain;
+        shown.keepInSight(std::chrono::milliseconds(start.msecsTo(session.clock().now())));
+    }
     session.restartRequired = session.description.misc.reboot == 1;
     // Also clears the code that an attempt into a folder holding the files left behind.
     session.exitCode = session.restartRequired ? ExitCode::RestartRequired : ExitCode::Success;

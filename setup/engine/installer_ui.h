@@ -1,5 +1,6 @@
 #pragma once
 
+#include "setup/engine/install_progress.h"
 #include "setup/engine/notice.h"
 #include "setup/engine/question.h"
 #include "setup/engine/welcome_splash.h"
@@ -33,4 +34,10 @@ public:
     virtual std::optional<QString> pickFolder(const QString& start) = 0;
     // The missing-requirement window over the form; returns once form.ended().
     virtual void showMissingRequirement(MissingRequirementForm& form) = 0;
+    // The install is under way: a passive run shows its InstallMSG window, a normal run the
+    // progress in its install window. Called again as files are copied; the windows take input
+    // meanwhile, so that a Cancel reaches the form.
+    virtual void showProgress(const InstallProgress& progress) = 0;
+    // The install is over: the InstallMSG window closes.
+    virtual void endProgress() = 0;
 };

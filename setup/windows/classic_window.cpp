@@ -12,12 +12,14 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTreeView>
 #include <QVBoxLayout>
 
 ClassicWindow::ClassicWindow(InstallForm& form, QWidget* parent)
-    : InstallDialog(form, parent), folder_(new QLineEdit(this)) {
+    : InstallDialog(form, parent), folder_(new QLineEdit(this)),
+      progressBar_(new QProgressBar(this)) {
     setObjectName(QStringLiteral("Install"));
     const InstallFormTexts& texts = form.texts();
     setWindowTitle(texts.classicCaption);
@@ -88,7 +90,11 @@ ClassicWindow::ClassicWindow(InstallForm& form, QWidget* parent)
     auto* middle = new QHBoxLayout;
     middle->addWidget(tree, 1);
     middle->addLayout(boxes);
+    progressBar_->setObjectName(QStringLiteral("ProgressBar1"));
+    progressBar_->setTextVisible(false);
+    progressBar_->hide();
     auto* buttons = new QHBoxLayout;
+    buttons->addWidget(progressBar_, 1);
     buttons->addStretch();
     buttons->addWidget(install);
     buttons->addWidget(cancel);
@@ -121,6 +127,12 @@ void ClassicWindow::install() {
             form_.cancel();
     }
     refresh();
+}
+
+void ClassicWindow::showProgress(const InstallProgress& progress) {
+    progressBar_->setVisible(progress.bar);
+    progressBar_->setRange(0, std::max(progress.total, 1));
+    progressBar_->setValue(progress.done);
 }
 
 void ClassicWindow::refresh() {

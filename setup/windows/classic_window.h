@@ -6,6 +6,7 @@
 #include <optional>
 
 class QLineEdit;
+class QProgressBar;
 
 // Install: the classic install window (GUI type CLASSIC) over an InstallForm. The folder is
 // picked in the folder tree or typed; Install shows the Disclaimer window first when there is a
@@ -16,10 +17,13 @@ class ClassicWindow : public InstallDialog {
 public:
     explicit ClassicWindow(InstallForm& form, QWidget* parent = nullptr);
 
+    void showProgress(const InstallProgress& progress) override;
+
 private:
     void install();
     void refresh();
 
     QLineEdit* folder_;
+    QProgressBar* progressBar_;
     std::optional<ShortcutBoxes> shortcuts_; // made after the folder tree, for the tab order
 };

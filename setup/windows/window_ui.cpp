@@ -4,17 +4,22 @@
 #include "setup/engine/program_folder.h"
 #include "setup/windows/classic_window.h"
 #include "setup/windows/missing_requirement_window.h"
+#include "setup/windows/install_message_window.h"
 #include "setup/windows/notice_window.h"
 #include "setup/windows/question_window.h"
 #include "setup/windows/welcome_window.h"
 #include "setup/windows/wizard_window.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QLabel>
 #include <QMessageBox>
 #include <QUrl>
 #include <algorithm>
+
+WindowUi::WindowUi() = default;
+WindowUi::~WindowUi() = default;
 
 NoticeAnswer WindowUi::showNotice(const NoticeContent& notice) {
     NoticeWindow window(notice);
@@ -50,13 +55,31 @@ void WindowUi::showWelcome(const WelcomeSplash& splash) {
 }
 
 void WindowUi::showInstallWindow(InstallForm& form) {
-    if (form.guiType() == GuiType::Classic) {
-        ClassicWindow window(form);
-        window.exec();
-    } else {
-        WizardWindow window(form);
-        window.exec();
+    std::unique_ptr<InstallDialog> window;
+    if (form.guiType() == GuiType::Classic)
+        window = std::make_unique<ClassicWindow>(form);
+    else
+        window = std::make_unique<WizardWindow>(form);
+    installWindow_ = window.get();
+    window->exec();
+    installWindow_ = nullptr;
+}
+
+void WindowUi::showProgress(const InstallProgress& progress) {
+    if (progress.passive) {
+        if (!messageWindow_) {
+            messageWindow_ = std::make_unique<InstallMessageWindow>(progress);
+            messageWindow_->show();
+        }
+    } else if (installWindow_ != nullptr) {
+        installWindow_->showProgress(progress);
     }
+    // The install runs on this thread: the windows paint, and a Cancel is taken, here.
+    QCoreApplication::processEvents();
+}
+
+void WindowUi::endProgress() {
+    messageWindow_.reset();
 }
 
 std::optional<QString> WindowUi::pickFolder(const QString& start) {

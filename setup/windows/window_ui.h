@@ -2,9 +2,17 @@
 
 #include "setup/engine/installer_ui.h"
 
+#include <memory>
+
+class InstallDialog;
+class InstallMessageWindow;
+
 // The installer's windows for normal and passive runs.
 class WindowUi final : public InstallerUi {
 public:
+    WindowUi();
+    ~WindowUi() override;
+
     NoticeAnswer showNotice(const NoticeContent& notice) override;
     bool ask(const Question& question) override;
     void showHelp(const QString& title, const QStringList& lines) override;
@@ -13,4 +21,10 @@ public:
     void showInstallWindow(InstallForm& form) override;
     std::optional<QString> pickFolder(const QString& start) override;
     void showMissingRequirement(MissingRequirementForm& form) override;
+    void showProgress(const InstallProgress& progress) override;
+    void endProgress() override;
+
+private:
+    InstallDialog* installWindow_ = nullptr; // while one is open
+    std::unique_ptr<InstallMessageWindow> messageWindow_;
 };

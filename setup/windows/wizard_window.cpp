@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
@@ -169,8 +170,20 @@ QWidget* WizardWindow::makeInstallScreen() {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(
         titleLabel(form_.texts().installing, QStringLiteral("lblInstalling"), screen));
+    layout->addSpacing(24);
+    progressBar_ = new QProgressBar(screen);
+    progressBar_->setObjectName(QStringLiteral("ProgressBar1"));
+    progressBar_->setTextVisible(false);
+    progressBar_->hide();
+    layout->addWidget(progressBar_);
     layout->addStretch();
     return screen;
+}
+
+void WizardWindow::showProgress(const InstallProgress& progress) {
+    progressBar_->setVisible(progress.bar);
+    progressBar_->setRange(0, std::max(progress.total, 1));
+    progressBar_->setValue(progress.done);
 }
 
 QWidget* WizardWindow::makeFinishScreen() {

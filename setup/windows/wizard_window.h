@@ -8,6 +8,7 @@
 
 class QLabel;
 class QPlainTextEdit;
+class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class QStackedWidget;
@@ -19,6 +20,8 @@ class WizardWindow : public InstallDialog {
     Q_OBJECT
 public:
     explicit WizardWindow(InstallForm& form, QWidget* parent = nullptr);
+
+    void showProgress(const InstallProgress& progress) override;
 
 private:
     QWidget* makeFolderScreen();
@@ -33,6 +36,7 @@ private:
     std::optional<ShortcutBoxes> shortcuts_; // made with the folder screen
     QRadioButton* agree_;
     QRadioButton* disagree_;
+    QProgressBar* progressBar_;
     QPushButton* back_;
     QPushButton* next_;
     QPushButton* cancel_;

@@ -2,6 +2,7 @@
 
 #include "platform/desktop_launcher.h"
 #include "platform/system_restart.h"
+#include "platform/waiter.h"
 #include "setup/engine/install_form.h"
 #include "setup/engine/installer_ui.h"
 #include "setup/engine/missing_requirement.h"
@@ -46,6 +47,12 @@ public:
         if (onMissingRequirement)
             onMissingRequirement(form);
     }
+    void showProgress(const InstallProgress& shown) override {
+        progress.append(shown);
+        if (onProgress)
+            onProgress(shown);
+    }
+    void endProgress() override { ++progressEnds; }
 
     NoticeAnswer noticeAnswer;
     bool answerYes = false;
@@ -61,6 +68,9 @@ public:
     std::optional<QString> pickedFolder;
     QList<MissingRequirementTexts> missingRequirements;
     std::function<void(MissingRequirementForm&)> onMissingRequirement;
+    QList<InstallProgress> progress;
+    std::function<void(const InstallProgress&)> onProgress;
+    int progressEnds = 0;
 };
 
 class FakeRestart final : public SystemRestart {
@@ -72,6 +82,13 @@ public:
     }
     int requests = 0;
     bool fails = false;
+};
+
+// Records the waits instead of waiting.
+class FakeWaiter final : public Waiter {
+public:
+    void wait(std::chrono::milliseconds duration) override { waits.append(duration); }
+    QList<std::chrono::milliseconds> waits;
 };
 
 // Records what a run starts and opens; starts nothing.

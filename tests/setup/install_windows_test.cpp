@@ -15,6 +15,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
@@ -53,6 +54,24 @@ template <typename T> T* child(QWidget* window, const char* name) {
     return found;
 }
 
+// Runs the check at each wait: the install's progress is in sight then.
+class CheckingWaiter final : public Waiter {
+public:
+    explicit CheckingWaiter(std::function<void()> check) : check_(std::move(check)) {}
+    void wait(std::chrono::milliseconds) override { check_(); }
+
+private:
+    std::function<void()> check_;
+};
+
+QWidget* visibleWindow(const QString& name) {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->isVisible() && window->objectName() == name)
+            return window;
+    }
+    return nullptr;
+}
+
 class InstallWindowsTest : public SetupRunTest {
 protected:
     // The session as the start-up steps leave it, for a product with a licence text.
@@ -62,7 +81,59 @@ protected:
         loadProgramPlace(session_);
     }
     QString defaultFolder() const { return folder_.filePath(QStringLiteral("opt/Tallyhour 1.3")); }
+    // A session over the real windows, with the test's machine, clock, launcher and waiter.
+    std::unique_ptr<InstallSession> windowSession(WindowUi& windows, Waiter& waiter) {
+        auto session = std::make_unique<InstallSession>(strings_, registry_, restart_,
+                                                        session_.places, &windows);
+        session->setHost(host_);
+        session->setLauncher(launcher_);
+        session->setClock(clock_);
+        session->setWaiter(waiter);
+        return session;
+    }
 };
+
+TEST_F(InstallWindowsTest, PassiveRunShowsOnlyItsMessageWhileInstalling) {
+    writeDescription("NAME:Tallyhour\nVERSION:1.3");
+    WindowUi windows;
+    QStringList shown;
+    CheckingWaiter waiter([&shown] {
+        if (QWidget* message = visibleWindow(QStringLiteral("InstallMSG")))
+            shown << message->windowTitle() << child<QLabel>(message, "lblInstallMsg")->text();
+    });
+    const std::unique_ptr<InstallSession> session = windowSession(windows, waiter);
+    session->mode = {UiMode::Passive, Switches(QStringLiteral("/PASSIVE"))};
+    EXPECT_EQ(runSetup(*session, setupSteps()), ExitCode::Success);
+    EXPECT_EQ(shown, QStringList({QStringLiteral("Tallyhour 1.3"),
+                                  QStringLiteral("Installing Tallyhour 1.3.  Please wait...")}));
+    EXPECT_EQ(visibleWindow(QStringLiteral("InstallMSG")), nullptr);
+    EXPECT_TRUE(QFileInfo::exists(defaultFolder() + QStringLiteral("/app")));
+}
+
+TEST_F(InstallWindowsTest, WizardFillsItsProgressBarBeforeTheFinishState) {
+    writeDescription("NAME:Tallyhour\nVERSION:1.3");
+    WindowUi windows;
+    int value = -1;
+    int maximum = -1;
+    CheckingWaiter waiter([&] {
+        QWidget* wizard = visibleWindow(QStringLiteral("frmWizard1"));
+        ASSERT_TRUE(wizard);
+        auto* bar = child<QProgressBar>(wizard, "ProgressBar1");
+        ASSERT_TRUE(bar);
+        EXPECT_TRUE(bar->isVisible());
+        value = bar->value();
+        maximum = bar->maximum();
+        // OK once the finish state shows.
+        QTimer::singleShot(0, wizard,
+                           [wizard] { child<QPushButton>(wizard, "cmdFinish2")->click(); });
+    });
+    const std::unique_ptr<InstallSession> session = windowSession(windows, waiter);
+    whenShown(QStringLiteral("frmWizard1"),
+              [](QWidget* wizard) { child<QPushButton>(wizard, "cmdGoNext2")->click(); });
+    EXPECT_EQ(runSetup(*session, setupSteps()), ExitCode::Success);
+    EXPECT_EQ(maximum, 1);
+    EXPECT_EQ(value, 1);
+}
 
 TEST_F(InstallWindowsTest, WizardGoesForwardAndBackAndLocksNextUntilAgreement) {
     startUp("<DISCLAIMER>\nUse at your own risk.\n</DISCLAIMER>\n<MISCELLANEOUS>\nOPENPROGRAM:"

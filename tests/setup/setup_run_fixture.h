@@ -5,6 +5,7 @@
 #include "setup/engine/setup_run.h"
 #include "tests/setup/fake_host_facts.h"
 #include "tests/setup/fake_installer_ui.h"
+#include "tests/support/fake_clock.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,6 +23,8 @@ protected:
         previousFolder_ = QDir::currentPath();
         session_.setHost(host_);
         session_.setLauncher(launcher_);
+        session_.setClock(clock_);
+        session_.setWaiter(waiter_);
         QFile program(session_.places.programFile);
         ASSERT_TRUE(program.open(QIODevice::WriteOnly));
         program.write("\x7F"
@@ -59,6 +62,8 @@ protected:
     FakeRestart restart_;
     FakeHostFacts host_;
     FakeLauncher launcher_;
+    support::FakeClock clock_;
+    FakeWaiter waiter_;
     InstallSession session_{strings_,
                             registry_,
                             restart_,
