@@ -1,6 +1,8 @@
 #include "setup/engine/install_form.h"
 
+#include "platform/program_files.h"
 #include "platform/version_info.h"
+#include "setup/engine/folder_tokens.h"
 #include "setup/engine/install_session.h"
 #include "setup/engine/install_start.h"
 #include "setup/engine/language.h"
@@ -105,6 +107,24 @@ InstallChoices defaultChoices(const InstallSession& session, const QString& fold
 QString installerVersion(const QString& programFile) {
     const QStringList parts = readFileVersion(programFile).split(QLatin1Char('.'));
     return parts.size() >= 2 ? parts[0] + QLatin1Char('.') + parts[1] : QString();
+}
+
+// A standard-user install whose default folder lies in the user's own data folder (he cannot
+// write in the Program Files folder): another folder is likely one he cannot write in either.
+QString folderChangeWarning(const InstallSession& session) {
+    const AdminState& admin = session.system.admin;
+    const ProgramFolderBase& base = session.program.base;
+    if (admin.mode != InstallMode::StandardUser || base.base == base.programFiles ||
+        base.base != programFilesFolder(InstallScope::User, userEnvironment(session)))
+        return {};
+    if (admin.treatedAsStandard) {
+        return QStringLiteral("Warning: It is highly suggested that you install to the default "
+                              "folder.  If you choose a different folder, the installation may "
+                              "fail.");
+    }
+    return QStringLiteral("Because you are not an Administrator user, it is highly suggested that "
+                          "you install to the default folder.  If you choose a different folder, "
+                          "the installation may fail.");
 }
 
 } // namespace
@@ -231,6 +251,8 @@ void InstallForm::changeFolder() {
     const QString& message = session_.description.messages.onFolderChange;
     if (!message.isEmpty())
         session_.tell(message);
+    if (const QString warning = folderChangeWarning(session_); !warning.isEmpty())
+        session_.tell(warning);
     const std::optional<QString> picked = session_.pickFolder(session_.choices.folder);
     if (!picked)
         return;

@@ -364,4 +364,66 @@ INSTANTIATE_TEST_SUITE_P(
                     QStringLiteral("<no window>"), QStringLiteral("<unreadable>")}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// "Change..." warns a standard user whose default folder lies in his own data folder that
+// another folder may fail.
+struct ChangeWarningCase {
+    const char* name;
+    bool standardUser;
+    const char* prerequisites;
+    bool programFilesWritable;
+    bool ownBaseFolder; // INITIALBASEPATH names one
+    QString warning;
+};
+
+void PrintTo(const ChangeWarningCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ChangeWarningTest : public InstallFlowTest,
+                          public testing::WithParamInterface<ChangeWarningCase> {};
+
+TEST_P(ChangeWarningTest, WarnsBeforeThePicker) {
+    const ChangeWarningCase& c = GetParam();
+    if (c.standardUser)
+        host_.makeStandardUser();
+    host_.variables.insert(QStringLiteral("XDG_DATA_HOME"),
+                           folder_.filePath(QStringLiteral("data")));
+    if (!c.programFilesWritable) {
+        // Below a file: not even root can make anything there.
+        makeFile(QStringLiteral("blocker"));
+        session_.places.programFilesFolder = folder_.filePath(QStringLiteral("blocker/opt"));
+    }
+    QByteArray programInfo = "NAME:Tallyhour\nVERSION:1.3";
+    if (c.ownBaseFolder)
+        programInfo += "\nINITIALBASEPATH:" + folder_.filePath(QStringLiteral("apps")).toUtf8();
+    writeDescription(programInfo,
+                     QByteArray("<PREREQUISITES>\n") + c.prerequisites + "\n</PREREQUISITES>\n");
+    ui_.onInstallWindow = [](InstallForm& form) { form.changeFolder(); };
+    EXPECT_EQ(runSetup(session_, setupSteps()), ExitCode::Cancelled);
+    EXPECT_EQ(toldTexts(), c.warning.isEmpty() ? QStringList() : QStringList{c.warning});
+    EXPECT_EQ(ui_.pickerStarts.size(), 1);
+}
+
+const QString kNotAdministrator = QStringLiteral(
+    "Because you are not an Administrator user, it is highly suggested that you install to the "
+    "default folder.  If you choose a different folder, the installation may fail.");
+const QString kTreatedAsNotAdministrator =
+    QStringLiteral("Warning: It is highly suggested that you install to the default folder.  If "
+                   "you choose a different folder, the installation may fail.");
+
+INSTANTIATE_TEST_SUITE_P(
+    Users, ChangeWarningTest,
+    testing::Values(
+        ChangeWarningCase{"StandardUserInHisDataFolder", true, "ALLOWNONADMIN:1", false, false,
+                          kNotAdministrator},
+        ChangeWarningCase{"AdministratorTreatedAsStandardUser", false,
+                          "ALLOWNONADMIN:1\nTREATADMINASNONADMIN:1", false, false,
+                          kTreatedAsNotAdministrator},
+        ChangeWarningCase{
+            "StandardUserWhoMayWriteProgramFiles", true, "ALLOWNONADMIN:1", true, false, {}},
+        ChangeWarningCase{"Administrator", false, "", false, false, {}},
+        ChangeWarningCase{
+            "StandardUserWithItsOwnBaseFolder", true, "ALLOWNONADMIN:1", false, true, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace
