@@ -1,11 +1,12 @@
 #include "platform/identity.h"
 
+#include "platform/logged_on_user.h"
+
 #include <QByteArray>
 #include <QtGlobal>
 
 #include <cerrno>
 #include <grp.h>
-#include <pwd.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,30 +15,11 @@
 
 namespace {
 
-struct Account {
-    QByteArray name;
-    gid_t group;
-};
-
-std::optional<Account> effectiveAccount() {
-    std::vector<char> buffer(16384);
-    passwd entry{};
-    passwd* found = nullptr;
-    int error = 0;
-    while ((error = getpwuid_r(geteuid(), &entry, buffer.data(), buffer.size(), &found)) ==
-           ERANGE) {
-        buffer.resize(buffer.size() * 2);
-    }
-    if (error != 0 || !found) {
-        return std::nullopt;
-    }
-    return Account{QByteArray(found->pw_name), found->pw_gid};
-}
-
 std::vector<gid_t> groupsOf(const Account& account) {
+    const QByteArray name = account.name.toLocal8Bit();
     int count = 32;
     std::vector<gid_t> groups(static_cast<size_t>(count));
-    while (getgrouplist(account.name.constData(), account.group, groups.data(), &count) < 0) {
+    while (getgrouplist(name.constData(), gid_t(account.gid), groups.data(), &count) < 0) {
         // count now holds the number needed.
         groups.resize(std::max(size_t(count), groups.size() * 2));
         count = int(groups.size());
@@ -64,8 +46,8 @@ std::optional<gid_t> groupId(const char* name) {
 } // namespace
 
 QString currentUserName() {
-    if (const auto account = effectiveAccount()) {
-        return QString::fromLocal8Bit(account->name);
+    if (const auto account = accountById(::geteuid())) {
+        return account->name;
     }
     // Accounts from a directory service may not resolve while it is unreachable.
     return qEnvironmentVariable("USER");
@@ -75,7 +57,7 @@ bool isAdministrator() {
     if (geteuid() == 0) {
         return true;
     }
-    const auto account = effectiveAccount();
+    const auto account = accountById(::geteuid());
     if (!account) {
         return false;
     }

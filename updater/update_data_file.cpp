@@ -5,8 +5,6 @@
 #include <algorithm>
 
 namespace {
-const QString kRelease = QStringLiteral("Tallyhour");
-
 QList<qulonglong> versionParts(const QString& version) {
     QList<qulonglong> parts;
     for (const QString& part : version.split(QLatin1Char('.'))) {

@@ -35,8 +35,11 @@ public:
     QString releaseVersion() const;
     // The absolute package address of a section; throws DataFileError when missing.
     QUrl packageAddress(const QString& section) const;
+    // The newest release's package address.
+    QUrl releasePackageAddress() const { return packageAddress(kRelease); }
 
 private:
+    static inline const QString kRelease = QStringLiteral("Tallyhour");
     QUrl address_;
     QHash<QString, QHash<QString, QString>> sections_;
 };

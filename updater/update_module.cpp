@@ -12,11 +12,16 @@
 #include <QProcess>
 
 namespace {
-const QString kRelease = QStringLiteral("Tallyhour");
 // Data files and signatures are a few lines; anything much longer is not one.
 constexpr qint64 kMaxTextBytes = 64 * 1024;
 
 TALLYHOUR_ERROR_CLASS(DownloadError);
+
+DownloadError notDownloaded(const QUrl& address, const Download& download) {
+    return DownloadError(QStringLiteral("%1 could not be downloaded: %2.")
+                             .arg(address.toString(), download.error)
+                             .toStdString());
+}
 
 int startPackage(const QString& program, bool wait) {
     if (wait) {
@@ -84,7 +89,7 @@ int UpdateModule::check(const QUrl& address, bool silent) {
                 .arg(release, env_.installedVersion))) {
         return Done;
     }
-    const QString package = fetchVerified(data.packageAddress(kRelease));
+    const QString package = fetchVerified(data.releasePackageAddress());
     if (env_.runPackage(package, false) != 0) {
         env_.prompts.errorBox(QStringLiteral("The setup package %1 could not be started.")
                                   .arg(QFileInfo(package).fileName()));
@@ -106,9 +111,7 @@ QByteArray UpdateModule::fetch(const QUrl& address, std::chrono::milliseconds ti
                                qint64 maxBytes) const {
     const Download download = fetchUrl(address.toString(), timeout, maxBytes);
     if (download.outcome != DownloadOutcome::Saved) {
-        throw DownloadError(QStringLiteral("%1 could not be downloaded: %2.")
-                                .arg(address.toString(), download.error)
-                                .toStdString());
+        throw notDownloaded(address, download);
     }
     return download.body;
 }
@@ -129,9 +132,7 @@ QByteArray UpdateModule::fetchSigned(const QUrl& address, std::chrono::milliseco
                              " has no signature");
     }
     if (signature.outcome != DownloadOutcome::Saved) {
-        throw DownloadError(QStringLiteral("%1 could not be downloaded: %2.")
-                                .arg(signatureAddress.toString(), signature.error)
-                                .toStdString());
+        throw notDownloaded(signatureAddress, signature);
     }
     // A valid signature of some other file (an older release, another component) must not pass
     // for this one: the signed comment names the file it was made for.

@@ -3,16 +3,14 @@
 #include "platform/error.h"
 #include "platform/temp_folder.h"
 
+#include "tests/support/file_age.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-
-#include <sys/time.h>
-
-#include <ctime>
 
 namespace {
 
@@ -31,13 +29,8 @@ public:
         QFile package(folder + QStringLiteral("/tallyhour-setup.run"));
         EXPECT_TRUE(package.open(QIODevice::WriteOnly));
         package.close();
-        age(folder, ageSeconds);
+        support::setModifiedAgo(folder, ageSeconds);
         return folder;
-    }
-    static void age(const QString& path, qint64 ageSeconds) {
-        const timeval times[2] = {{::time(nullptr) - ageSeconds, 0},
-                                  {::time(nullptr) - ageSeconds, 0}};
-        EXPECT_EQ(::utimes(QFile::encodeName(path).constData(), times), 0);
     }
 
     QTemporaryDir temp;
@@ -69,12 +62,12 @@ TEST_F(PrivateFolderTest, RemovesOnlyEarlierRunsFoldersOlderThanADay) {
     QFile file(path(QStringLiteral("tallyhour-update-file")));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
-    age(file.fileName(), 25 * kHour);
+    support::setModifiedAgo(file.fileName(), 25 * kHour);
     QTemporaryDir elsewhere;
     ASSERT_TRUE(elsewhere.isValid());
     const QString linked = elsewhere.filePath(QStringLiteral("kept"));
     ASSERT_TRUE(QDir().mkpath(linked));
-    age(linked, 25 * kHour);
+    support::setModifiedAgo(linked, 25 * kHour);
     ASSERT_TRUE(QFile::link(linked, path(QStringLiteral("tallyhour-update-link"))));
 
     const QString made = makePrivateFolder(temp.path(), kPrefix);

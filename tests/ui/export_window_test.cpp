@@ -1,6 +1,7 @@
 #include "ui/export_window.h"
 
 #include "platform/error.h"
+#include "tests/support/file_age.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/scripted_prompts.h"
 #include "ui/export/export_format.h"
@@ -21,10 +22,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-
-#include <sys/time.h>
-
-#include <ctime>
 
 namespace {
 
@@ -194,9 +191,7 @@ TEST(ExportWindow, ViewOnlyRemovesTheViewsOfEarlierDays) {
         const QString path = QDir::tempPath() + QStringLiteral("/tallyhour-export-") + name;
         EXPECT_TRUE(QDir().mkpath(path));
         support::writeFileBytes(path + QStringLiteral("/Export.rtf"), "{\\rtf1}");
-        const timeval times[2] = {{::time(nullptr) - ageSeconds, 0},
-                                  {::time(nullptr) - ageSeconds, 0}};
-        EXPECT_EQ(::utimes(QFile::encodeName(path).constData(), times), 0);
+        support::setModifiedAgo(path, ageSeconds);
         return path;
     };
     const QString stale = viewFolder("stale1", 2 * 24 * 3600);

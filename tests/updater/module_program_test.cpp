@@ -1,5 +1,6 @@
 // The built update module, run as the installer runs it: from a folder of its own with the public
 // key beside it.
+#include "tests/support/file_age.h"
 #include "tests/support/http_server.h"
 #include "tests/updater/minisign_signer.h"
 
@@ -10,10 +11,6 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-
-#include <sys/time.h>
-
-#include <ctime>
 
 namespace {
 
@@ -45,9 +42,7 @@ TEST(ModuleProgramTest, DownloadsVerifiesAndRunsAComponentWithTheKeyBesideIt) {
     const QString temp = folder + QStringLiteral("tmp");
     const QString stale = temp + QStringLiteral("/tallyhour-update-Ab12Cd");
     ASSERT_TRUE(QDir().mkpath(stale));
-    const timeval twoDaysAgo[2] = {{::time(nullptr) - 2 * 24 * 3600, 0},
-                                   {::time(nullptr) - 2 * 24 * 3600, 0}};
-    ASSERT_EQ(::utimes(QFile::encodeName(stale).constData(), twoDaysAgo), 0);
+    support::setModifiedAgo(stale, 2 * 24 * 3600);
 
     QProcess run;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
