@@ -1,0 +1,224 @@
+#include "setup/uninstaller/uninstall_run.h"
+
+#include "platform/clock.h"
+#include "platform/named_lock.h"
+#include "platform/registry_store.h"
+#include "setup/engine/install_log.h"
+#include "setup/engine/installer_ui.h"
+#include "setup/engine/registry_statements.h"
+#include "setup/engine/section_parsers.h"
+#include "setup/engine/string_table.h"
+#include "setup/engine/uninstall_entry.h"
+#include "setup/engine/uninstall_information.h"
+#include "setup/uninstaller/uninstall_plan.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTextStream>
+
+#include <cstdio>
+
+namespace {
+
+constexpr int kNoticeTitleRow = 22;
+constexpr int kOkRow = 23;
+constexpr int kYesRow = 18;
+constexpr int kNoRow = 19;
+
+// The notices and the question of one run, in the language the install used.
+class UninstallMessages {
+public:
+    UninstallMessages(const UninstallRequest& request, const UninstallContext& context)
+        : request_(request), context_(context) {}
+
+    void setLanguage(int base) { language_ = base; }
+    void setTitle(const QString& title) { title_ = title; }
+
+    void tell(const QString& text) const {
+        if (request_.noShow || context_.ui == nullptr) {
+            QTextStream(stderr) << text << Qt::endl;
+            return;
+        }
+        NoticeContent notice;
+        notice.title =
+            title_.isEmpty() ? context_.strings.text(language_, kNoticeTitleRow) : title_;
+        notice.text = text;
+        notice.silentText = text;
+        notice.okText = context_.strings.text(language_, kOkRow);
+        context_.ui->showNotice(notice);
+    }
+    // Without windows the question takes Yes: the person at the command line asked for it.
+    bool ask(const QString& text) const {
+        if (request_.noShow || context_.ui == nullptr)
+            return true;
+        return context_.ui->ask({QuestionKind::InstallQuestion, title_, text,
+                                 context_.strings.text(language_, kYesRow),
+                                 context_.strings.text(language_, kNoRow), true});
+    }
+
+private:
+    const UninstallRequest& request_;
+    const UninstallContext& context_;
+    int language_ = 100;
+    QString title_;
+};
+
+UninstallInformation readInformation(const QString& path) {
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+        throw UninstallInformationError("cannot read " + path.toStdString());
+    return parseUninstallInformation(file.readAll());
+}
+
+void runPrograms(const QStringList& lines, const QString& programFolder) {
+    for (QString line : lines) {
+        const bool noWait = line.trimmed().endsWith(QLatin1String("<NOWAIT>"), Qt::CaseInsensitive);
+        if (noWait)
+            line = line.trimmed().chopped(8);
+        QStringList arguments = QProcess::splitCommand(line);
+        if (arguments.isEmpty())
+            continue;
+        const QString program = arguments.takeFirst();
+        if (noWait) {
+            QProcess::startDetached(program, arguments, programFolder);
+            continue;
+        }
+        QProcess process;
+        process.setWorkingDirectory(programFolder);
+        process.start(program, arguments);
+        if (process.waitForStarted())
+            process.waitForFinished(-1);
+    }
+}
+
+void applyRegistry(const QStringList& lines, RegistryStore& store, const QString& programFolder) {
+    const SystemClock clock;
+    InstallLog unopened(clock); // the uninstaller keeps no log; failures change nothing
+    applyRegistryStatements(parseRegistryStatements(lines), store, programFolder, QString(),
+                            unopened);
+}
+
+// The install's own entry, unless another install of the same title has taken it over since.
+void removeOwnEntry(const UninstallInformation& information, const UninstallPlan& plan,
+                    RegistryStore& store) {
+    ProgramInfo program;
+    program.version = information.version;
+    const QString key = uninstallEntryKey(information.name + program.displayVersion());
+    const RegistryRoot root =
+        information.installMode == 1 ? RegistryRoot::LocalMachine : RegistryRoot::CurrentUser;
+    const std::optional<RegistryValue> command =
+        store.value(root, key, QStringLiteral("UninstallString"));
+    if (!command)
+        return;
+    const QStringList parts = QProcess::splitCommand(command->text);
+    if (parts.size() >= 2 && QFileInfo(parts[1]).absoluteFilePath() == plan.informationFile)
+        store.deleteKey(root, key);
+}
+
+// Deletes the listed files and puts the replaced ones back; the paths that failed.
+QStringList changeFiles(const UninstallPlan& plan) {
+    QStringList failed;
+    for (const QString& file : plan.files) {
+        if (!QFileInfo(file).isSymLink() && !QFileInfo::exists(file))
+            continue;
+        if (!plan.allows(file) || !QFile::remove(file))
+            failed << file;
+    }
+    for (const FileBackup& backup : plan.restores) {
+        if (std::rename(QFile::encodeName(backup.copy).constData(),
+                        QFile::encodeName(backup.original).constData()) != 0)
+            failed << backup.original;
+    }
+    if (!plan.backupFolder.isEmpty() && failed.isEmpty()) {
+        QFile::remove(plan.backupFolder + QStringLiteral("/ovindex.dat"));
+        QDir().rmdir(plan.backupFolder);
+    }
+    QFile::remove(plan.informationFile);
+    // A folder that still holds something (the user's own files) stays.
+    for (const QString& folder : plan.folders)
+        QDir().rmdir(folder);
+    return failed;
+}
+
+} // namespace
+
+std::optional<UninstallRequest> uninstallRequest(const QStringList& arguments) {
+    UninstallRequest request;
+    for (const QString& argument : arguments) {
+        const QString upper = argument.toUpper();
+        if (upper == QLatin1String("/AUTO"))
+            request.automatic = true;
+        else if (upper == QLatin1String("/NS"))
+            request.noShow = true;
+        else if (upper == QLatin1String("/NR"))
+            request.keepRegistry = true;
+        else if (request.informationFile.isEmpty() && !argument.isEmpty())
+            request.informationFile = argument;
+        else
+            return std::nullopt;
+    }
+    if (request.informationFile.isEmpty())
+        return std::nullopt;
+    return request;
+}
+
+UninstallOutcome runUninstall(const UninstallRequest& request, UninstallContext& context) {
+    UninstallMessages messages(request, context);
+    NamedLock lock(QStringLiteral("OSTRELUNINSTALL"));
+    if (!lock.lock(context.lockTimeoutMs)) {
+        messages.tell(QStringLiteral("Another uninstall is running. Try again when it has "
+                                     "finished."));
+        return {UninstallExit::AnotherRunning, {}};
+    }
+    UninstallInformation information;
+    try {
+        information = readInformation(request.informationFile);
+    } catch (const Error& error) {
+        messages.tell(QStringLiteral("The uninstall information cannot be read (") +
+                      QString::fromStdString(error.what()) +
+                      QStringLiteral("). Nothing was removed."));
+        return {UninstallExit::InformationUnreadable, {}};
+    }
+    ProgramInfo program;
+    program.version = information.version;
+    const QString title = information.name + program.displayVersion();
+    messages.setLanguage(information.language);
+    messages.setTitle(title);
+
+    UninstallPlan plan;
+    try {
+        plan = planUninstall(information, request.informationFile, context.environment);
+    } catch (const UnsafeUninstallError& error) {
+        messages.tell(QStringLiteral("The uninstall information file ") + request.informationFile +
+                      QStringLiteral(" asks to remove what the install did not make. Nothing was "
+                                     "removed.\n") +
+                      QString::fromStdString(error.what()));
+        return {UninstallExit::Refused, {}};
+    }
+    if (!request.automatic &&
+        !messages.ask(QStringLiteral("Are you sure you want to completely remove ") + title +
+                      QStringLiteral(" and all of its components?")))
+        return {UninstallExit::Declined, {}};
+
+    runPrograms(information.runPrograms, plan.programFolder);
+    try {
+        if (!request.keepRegistry)
+            applyRegistry(information.registry, context.registry, plan.programFolder);
+        removeOwnEntry(information, plan, context.registry);
+    } catch (const Error& error) {
+        messages.tell(QStringLiteral("The registry could not be changed: ") +
+                      QString::fromStdString(error.what()));
+    }
+    const QStringList failed = changeFiles(plan);
+    if (!failed.isEmpty()) {
+        messages.tell(QStringLiteral("Some elements could not be removed. You should manually "
+                                     "remove them:\n") +
+                      failed.join(QLatin1Char('\n')));
+        return {UninstallExit::PartlyRemoved, information.openUrlUninstall};
+    }
+    if (!request.automatic)
+        messages.tell(title + QStringLiteral(" was successfully removed from your computer."));
+    return {UninstallExit::Removed, information.openUrlUninstall};
+}

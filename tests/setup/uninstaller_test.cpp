@@ -1,0 +1,280 @@
+// The uninstaller's logic in process: its command line, the uninstall information format, and
+// the checks that keep a crafted information file from deleting anything.
+#include "platform/named_lock.h"
+#include "platform/registry_store.h"
+#include "setup/engine/string_table.h"
+#include "setup/engine/uninstall_information.h"
+#include "setup/uninstaller/uninstall_run.h"
+#include "tests/setup/fake_installer_ui.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct RequestCase {
+    const char* name;
+    QStringList arguments;
+    std::optional<UninstallRequest> expected;
+};
+
+class UninstallArguments : public testing::TestWithParam<RequestCase> {};
+
+TEST_P(UninstallArguments, GiveTheFileAndTheSwitches) {
+    const std::optional<UninstallRequest> request = uninstallRequest(GetParam().arguments);
+    ASSERT_EQ(request.has_value(), GetParam().expected.has_value());
+    if (!request)
+        return;
+    EXPECT_EQ(request->informationFile, GetParam().expected->informationFile);
+    EXPECT_EQ(request->automatic, GetParam().expected->automatic);
+    EXPECT_EQ(request->noShow, GetParam().expected->noShow);
+    EXPECT_EQ(request->keepRegistry, GetParam().expected->keepRegistry);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLines, UninstallArguments,
+    testing::Values(
+        RequestCase{"FileOnly", {"/opt/T/Ostrelun.dat"}, UninstallRequest{"/opt/T/Ostrelun.dat"}},
+        RequestCase{"Upgrade",
+                    {"/opt/T/Ostrelun.dat", "/AUTO", "/NS", "/NR"},
+                    UninstallRequest{"/opt/T/Ostrelun.dat", true, true, true}},
+        RequestCase{"SwitchesFirstAnyCase",
+                    {"/ns", "/Auto", "u.dat"},
+                    UninstallRequest{"u.dat", true, true}},
+        RequestCase{"NoFile", {"/AUTO"}, std::nullopt},
+        RequestCase{"UnknownSwitch", {"u.dat", "/QUIET"}, std::nullopt},
+        RequestCase{"TwoFiles", {"u.dat", "v.dat"}, std::nullopt}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+UninstallInformation sampleInformation() {
+    UninstallInformation information;
+    information.name = QStringLiteral("Tool");
+    information.version = QStringLiteral("2.0");
+    information.installerVersion = QStringLiteral("1.0");
+    information.uninstallerName = QStringLiteral("Uninstall-Tool.exe");
+    information.uninstallerPath = QStringLiteral("/opt/Tool/Uninstall-Tool.exe");
+    information.type = QStringLiteral("APPLICATION");
+    information.removeProgramFolder = true;
+    information.administratorRequired = true;
+    information.installMode = 1;
+    information.installedUnderUser = QStringLiteral("root");
+    information.loggedOnUser = QStringLiteral("ada");
+    information.bitMode = 2;
+    information.language = 400;
+    information.overwriteBackups = 2;
+    information.systemFileBackups = 1;
+    information.autoKeepExtraFiles = true;
+    information.mainProgram = QStringLiteral("/opt/Tool/tool");
+    information.requiresElevatedAdmin = true;
+    information.uninstallShellRefresh = 3;
+    information.noVirtualStoreProcess = true;
+    information.openUrlUninstall = QStringLiteral("http://tool.example/bye");
+    information.files = {QStringLiteral("/opt/Tool/tool"), QStringLiteral("/opt/Tool/a b.txt")};
+    information.createdFolders = {QStringLiteral("/opt/Tool/data"), QStringLiteral("/opt/Tool")};
+    information.registry = {QStringLiteral("DELETEKEY:HKEY_LOCAL_MACHINE\\SOFTWARE\\Tool")};
+    information.runPrograms = {QStringLiteral("/opt/Tool/tool --clean <NOWAIT>")};
+    information.removeProgramFolders = {QStringLiteral("/opt/Tool")};
+    return information;
+}
+
+// What the installer writes, the uninstaller reads back whole.
+TEST(UninstallInformationFormat, ReadsBackWhatItWrites) {
+    const QByteArray text = uninstallInformationText(sampleInformation());
+    EXPECT_TRUE(text.endsWith("*****END OF UNINSTALL DEFINITION FILE FOR Tool2.0*****\r\n"));
+    EXPECT_FALSE(QByteArray(text).replace("\r\n", "").contains('\n'));
+    EXPECT_EQ(uninstallInformationText(parseUninstallInformation(text)).toStdString(),
+              text.toStdString());
+}
+
+TEST(UninstallInformationFormat, RefusesAFileWithoutItsFilesOrWithAnOpenPart) {
+    const QByteArray text = uninstallInformationText(sampleInformation());
+    for (const QByteArray& broken :
+         {QByteArray(text).replace("UNINSTALLFILES>", "FILES>"),
+          QByteArray(text).replace("</REGISTRY>", ""), QByteArray("not an information file")})
+        EXPECT_THROW(parseUninstallInformation(broken), UninstallInformationError)
+            << broken.toStdString();
+}
+
+TEST(UninstallInformationFormat, TakesTheFirstFreeNumberedName) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    EXPECT_EQ(uninstallInformationPath(folder.path()), folder.filePath("Ostrelun.dat"));
+    QFile(folder.filePath("Ostrelun.dat")).open(QIODevice::WriteOnly);
+    QFile(folder.filePath("Ostrelun2.dat")).open(QIODevice::WriteOnly);
+    EXPECT_EQ(uninstallInformationPath(folder.path()), folder.filePath("Ostrelun1.dat"));
+    QFile::link(folder.filePath("nowhere"), folder.filePath("Ostrelun1.dat"));
+    EXPECT_EQ(uninstallInformationPath(folder.path()), folder.filePath("Ostrelun3.dat"));
+}
+
+// A program folder with an install in it, the user's files beside it, and an uninstall run.
+class UninstallRunTest : public testing::Test {
+public:
+    QString path(const char* relative) const { return dir_.filePath(QLatin1String(relative)); }
+
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir_.isValid());
+        for (const char* folder : {"Apps/Tool/data", "outside", "home/Desktop"})
+            ASSERT_TRUE(QDir(dir_.path()).mkpath(QLatin1String(folder)));
+        write("Apps/Tool/tool", "program");
+        write("Apps/Tool/data/table.txt", "table");
+        write("outside/victim.txt", "the user's");
+        information_.name = QStringLiteral("Tool");
+        information_.version = QStringLiteral("2.0");
+        information_.files = {path("Apps/Tool/tool"), path("Apps/Tool/data/table.txt")};
+        information_.createdFolders = {path("Apps/Tool/data"), path("Apps/Tool")};
+        environment_.insert(QStringLiteral("HOME"), path("home"));
+    }
+
+    void write(const char* relative, const QByteArray& bytes) const {
+        QFile file(path(relative));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    QStringList tree() const {
+        QStringList found;
+        QDirIterator entries(dir_.path(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System,
+                             QDirIterator::Subdirectories);
+        while (entries.hasNext())
+            found << QDir(dir_.path()).relativeFilePath(entries.next());
+        found.sort();
+        return found;
+    }
+    UninstallExit uninstall(const QStringList& switches = {QStringLiteral("/AUTO")}) {
+        const QString file = path("Apps/Tool/Ostrelun.dat");
+        write("Apps/Tool/Ostrelun.dat", uninstallInformationText(information_));
+        RegistryStore store(
+            RegistryHivePaths{path("machine.reg"), path("users.reg"), path("user.reg")});
+        const StringTable strings = StringTable::builtIn();
+        UninstallContext context{environment_, store, strings, &ui_, 0};
+        return runUninstall(*uninstallRequest(QStringList{file} + switches), context).exit;
+    }
+
+    QTemporaryDir dir_;
+    UninstallInformation information_;
+    QProcessEnvironment environment_;
+    FakeInstallerUi ui_;
+};
+
+TEST_F(UninstallRunTest, AsksFirstAndRemovesNothingOnNo) {
+    ui_.answerYes = false;
+    const QStringList before = tree();
+    EXPECT_EQ(uninstall({}), UninstallExit::Declined);
+    ASSERT_EQ(ui_.questions.size(), 1);
+    EXPECT_EQ(ui_.questions[0].text,
+              QStringLiteral("Are you sure you want to completely remove Tool 2.0 and all of its "
+                             "components?"));
+    EXPECT_EQ(ui_.questions[0].yesText, QStringLiteral("Yes"));
+    QStringList expected = before + QStringList{QStringLiteral("Apps/Tool/Ostrelun.dat")};
+    expected.sort();
+    EXPECT_EQ(tree(), expected);
+
+    ui_.answerYes = true;
+    EXPECT_EQ(uninstall({}), UninstallExit::Removed);
+    // "Apps" was there before the install: it is no folder the install recorded.
+    EXPECT_EQ(tree(),
+              (QStringList{"Apps", "home", "home/Desktop", "outside", "outside/victim.txt"}));
+    ASSERT_EQ(ui_.notices.size(), 1);
+    EXPECT_EQ(ui_.notices[0].text,
+              QStringLiteral("Tool 2.0 was successfully removed from your computer."));
+}
+
+// The uninstall programs start as argument lists: what would be shell syntax is one argument.
+TEST_F(UninstallRunTest, RunsTheUninstallProgramsWithoutAShell) {
+    information_.runPrograms = {QStringLiteral("touch \"") + path("outside/a; touch b") +
+                                QLatin1Char('"')};
+    EXPECT_EQ(uninstall(), UninstallExit::Removed);
+    EXPECT_TRUE(QFile::exists(path("outside/a; touch b")));
+    EXPECT_FALSE(QFile::exists(path("outside/a")));
+    EXPECT_TRUE(ui_.notices.isEmpty()); // /AUTO ends without a notice
+}
+
+TEST_F(UninstallRunTest, WaitsForAnotherUninstall) {
+    NamedLock running(QStringLiteral("OSTRELUNINSTALL"));
+    ASSERT_TRUE(running.tryLock());
+    const QStringList before = tree();
+    EXPECT_EQ(uninstall(), UninstallExit::AnotherRunning);
+    EXPECT_TRUE(tree().contains(QStringLiteral("Apps/Tool/tool")));
+}
+
+TEST_F(UninstallRunTest, UnreadableInformationChangesNothing) {
+    information_.files.clear();
+    write("Apps/Tool/Ostrelun.dat", "no parts");
+    RegistryStore store(
+        RegistryHivePaths{path("machine.reg"), path("users.reg"), path("user.reg")});
+    const StringTable strings = StringTable::builtIn();
+    UninstallContext context{environment_, store, strings, &ui_, 0};
+    const UninstallRequest request{path("Apps/Tool/Ostrelun.dat"), true};
+    EXPECT_EQ(runUninstall(request, context).exit, UninstallExit::InformationUnreadable);
+    EXPECT_TRUE(QFile::exists(path("Apps/Tool/tool")));
+    ASSERT_EQ(ui_.notices.size(), 1);
+}
+
+struct CraftedCase {
+    const char* name;
+    std::function<void(UninstallRunTest&, UninstallInformation&)> craft;
+    const char* reason;
+};
+
+class CraftedInformation : public UninstallRunTest,
+                           public testing::WithParamInterface<CraftedCase> {};
+
+// A crafted information file is refused as a whole: not even the files it lists rightly go.
+TEST_P(CraftedInformation, IsRefusedAndDeletesNothing) {
+    GetParam().craft(*this, information_);
+    write("Apps/Tool/Ostrelun.dat", uninstallInformationText(information_));
+    const QStringList before = tree();
+    EXPECT_EQ(uninstall(), UninstallExit::Refused);
+    EXPECT_EQ(tree(), before);
+    ASSERT_EQ(ui_.notices.size(), 1);
+    EXPECT_TRUE(ui_.notices[0].text.contains(QLatin1String(GetParam().reason)))
+        << ui_.notices[0].text.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, CraftedInformation,
+    testing::Values(
+        CraftedCase{"PathOutside",
+                    [](UninstallRunTest& test, UninstallInformation& information) {
+                        information.files << test.path("outside/victim.txt");
+                    },
+                    "lies outside the program's folders"},
+        CraftedCase{"DotDotOutside",
+                    [](UninstallRunTest& test, UninstallInformation& information) {
+                        information.files << test.path("Apps/Tool/../../outside/victim.txt");
+                    },
+                    "lies outside the program's folders"},
+        CraftedCase{"RelativePath",
+                    [](UninstallRunTest&, UninstallInformation& information) {
+                        information.files << QStringLiteral("victim.txt");
+                    },
+                    "not an absolute path"},
+        CraftedCase{"LinkedFolderLeadsOut",
+                    [](UninstallRunTest& test, UninstallInformation& information) {
+                        QFile::link(test.path("outside"), test.path("Apps/Tool/data/more"));
+                        information.files << test.path("Apps/Tool/data/more/victim.txt");
+                    },
+                    "through a link"},
+        CraftedCase{"LinkedFileLeadsOut",
+                    [](UninstallRunTest& test, UninstallInformation& information) {
+                        QFile::link(test.path("outside/victim.txt"), test.path("Apps/Tool/v"));
+                        information.files << test.path("Apps/Tool/v");
+                    },
+                    "through a link"},
+        CraftedCase{"DesktopEntryNamePointsOut",
+                    [](UninstallRunTest& test, UninstallInformation& information) {
+                        information.files << test.path("home/Desktop/../../outside/victim.txt");
+                    },
+                    "lies outside the program's folders"},
+        CraftedCase{"RootAsFolder",
+                    [](UninstallRunTest& test, UninstallInformation& information) {
+                        information.createdFolders << QStringLiteral("/");
+                        information.files << test.path("outside/victim.txt");
+                    },
+                    "root folder"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
