@@ -1,6 +1,7 @@
 #include "setup/engine/install_log.h"
 
 #include "platform/clock.h"
+#include "platform/loaded_libraries.h"
 #include "platform/version_info.h"
 #include "setup/engine/host_facts.h"
 #include "setup/engine/install_session.h"
@@ -114,6 +115,16 @@ void InstallLog::writeHeader(const InstallSession& session) {
     for (const QString& result : session.system.prerequisiteLog)
         note(result);
     line();
+    if (session.mode.switches.has(u"/DIAG")) {
+        line(QStringLiteral("*DLL INFORMATION*"));
+        for (const QString& library : loadedLibraries())
+            note(library);
+        line();
+    }
+    if (session.mode.switches.diagnosticOnly()) {
+        line(QStringLiteral("END DIAGNOSTIC MODE LOG FILE"));
+        return;
+    }
     line(QStringLiteral("**PROGRAM INSTALLATION**"));
     begin(QStringLiteral("Program Installation"));
 }

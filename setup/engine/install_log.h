@@ -21,7 +21,8 @@ public:
     bool isOpen() const { return file_.isOpen(); }
     QString path() const { return file_.fileName(); }
 
-    // The header up to " - BEGIN Program Installation".
+    // The header up to " - BEGIN Program Installation"; with "/DIAG" it lists the loaded
+    // libraries too, and the diagnostic-only run's log is its header.
     void writeHeader(const InstallSession& session);
     // " - " + text and the date and time.
     void step(const QString& text);

@@ -2,6 +2,7 @@
 
 #include "setup/engine/custom_prerequisites.h"
 #include "setup/engine/description_step.h"
+#include "setup/engine/diagnostic_log.h"
 #include "setup/engine/diagnostics.h"
 #include "setup/engine/install_form.h"
 #include "setup/engine/install_session.h"
@@ -96,8 +97,8 @@ void showNextWindow(InstallSession& session) {
         break;
     }
     if (session.mode.switches.diagnosticOnly()) {
-        throw InstallerStop(ExitCode::StartupFailed,
-                            notAvailable(QStringLiteral("write a diagnostic log")));
+        writeDiagnosticLog(session);
+        throw InstallerStop(session.exitCode);
     }
     InstallForm form(session);
     if (session.mode.ui == UiMode::Normal)

@@ -260,17 +260,43 @@ INSTANTIATE_TEST_SUITE_P(
                                   "Nothing was installed.")},
                   0,
                   0},
-        StartCase{"DiagnosticLogIsNotAvailable",
+        StartCase{"DiagnosticRunEndsAfterItsLog",
                   kProduct,
                   UiMode::Normal,
                   "/DIAG",
-                  {},
-                  ExitCode::StartupFailed,
-                  {QStringLiteral("This setup program cannot write a diagnostic log yet. Nothing "
-                                  "was installed.")},
-                  0,
+                  kWelcome,
+                  ExitCode::Success,
+                  {QStringLiteral("Hello.")},
+                  1,
                   0}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// "/DIAG" alone writes the log's header with the loaded libraries, keeps it and opens it at the
+// end; nothing is installed.
+TEST_F(InstallFlowTest, DiagnosticRunWritesItsLogAndOpensIt) {
+    session_.mode.switches = Switches(QStringLiteral("/DIAG"));
+    writeProduct();
+    EXPECT_EQ(runSetup(session_, setupSteps()), ExitCode::Success);
+    const QString path = folder_.filePath(QStringLiteral("Install Log-Tallyhour.txt"));
+    EXPECT_EQ(ui_.openedDocuments, QStringList{path});
+    QFile log(path);
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly | QIODevice::Text));
+    QStringList lines = QString::fromUtf8(log.readAll()).split(QLatin1Char('\n'));
+    while (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_TRUE(lines.first().startsWith(QStringLiteral("INSTALLATION LOG FILE FOR Tallyhour")));
+    EXPECT_EQ(lines[1], QStringLiteral("***DIAGNOSTIC MODE***"));
+    EXPECT_TRUE(lines.contains(QStringLiteral("**HARDWARE INFO**")));
+    const qsizetype libraries = lines.indexOf(QStringLiteral("*DLL INFORMATION*"));
+    ASSERT_GE(libraries, 0);
+    EXPECT_TRUE(lines[libraries + 1].startsWith(QStringLiteral(" - /")))
+        << lines[libraries + 1].toStdString();
+    EXPECT_TRUE(lines.filter(QStringLiteral("libQt6Core.so")).size() == 1);
+    EXPECT_EQ(lines.last(), QStringLiteral("END DIAGNOSTIC MODE LOG FILE"));
+    EXPECT_FALSE(lines.contains(QStringLiteral("**PROGRAM INSTALLATION**")));
+    EXPECT_FALSE(QFileInfo::exists(defaultFolder()));
+}
 
 // A file to install that is not there ends the copy: the folder made for it goes again.
 TEST_F(InstallFlowTest, PassiveRunTellsACopyFailureAndRollsBack) {
