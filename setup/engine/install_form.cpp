@@ -210,8 +210,12 @@ void InstallForm::back() {
 }
 
 void InstallForm::cancel() {
-    if (ended() || installing_)
+    if (ended())
         return;
+    if (installing_) {
+        session_.requestCancel();
+        return;
+    }
     if (finished()) {
         // The install stands: the run ends as it left it (0, or 3010 with a restart pending).
         closeFinished(session_);

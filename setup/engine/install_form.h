@@ -77,8 +77,9 @@ public:
     // To the next screen; the window shows the install screen and then calls install().
     void next();
     void back();
-    // Cancel or closing the window: ends the run with ExitCode::Cancelled; in the finish state
-    // it ends as the install left it and opens the OPENURLINSTALL page (closeFinished()).
+    // Cancel or closing the window: ends the run with ExitCode::Cancelled; while installing it
+    // asks the install to stop (InstallSession::requestCancel()); in the finish state it ends
+    // as the install left it and opens the OPENURLINSTALL page (closeFinished()).
     void cancel();
     // The classic Install button (after the Disclaimer window was agreed to), the wizard once it
     // shows its install screen, and passive and silent runs at once. On a problem with the

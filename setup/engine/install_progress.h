@@ -13,7 +13,7 @@ struct InstallProgress {
     bool bar = false;
     int done = 0; // files copied
     int total = 0;
-    // Files are being copied: the only time a cancel is taken.
+    // Files remain to be copied: the only time a cancel is taken.
     bool copying = false;
 };
 

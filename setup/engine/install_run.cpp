@@ -3,6 +3,7 @@
 #include "setup/engine/file_copy.h"
 #include "setup/engine/file_list.h"
 #include "setup/engine/folder_tokens.h"
+#include "setup/engine/install_cancel.h"
 #include "setup/engine/install_log.h"
 #include "setup/engine/install_record.h"
 #include "setup/engine/install_session.h"
@@ -65,15 +66,17 @@ bool runInstall(InstallSession& session, const Clock& clock) {
             return false;
         }
         const bool silent = session.mode.ui == UiMode::Silent;
-        copyFiles(entries, session.program.path, record, log,
-                  [&session, silent](const QString& file) {
-                      if (!silent)
-                          session.tell(QStringLiteral("ERROR: A serious problem occurred!  The "
-                                                      "file: ") +
-                                       QDir::toNativeSeparators(file) +
-                                       QStringLiteral(" may be corrupted! Installation will now "
-                                                      "continue."));
-                  });
+        copyFiles(
+            entries, session.program.path, record, log,
+            [&session, silent](const QString& file) {
+                if (!silent)
+                    session.tell(QStringLiteral("ERROR: A serious problem occurred!  The "
+                                                "file: ") +
+                                 QDir::toNativeSeparators(file) +
+                                 QStringLiteral(" may be corrupted! Installation will now "
+                                                "continue."));
+            },
+            [&session, total = int(entries.size())](int done) { session.fileCopied(done, total); });
         log.end(QStringLiteral("copying files"));
         createShortcuts(session, record, log, userEnvironment(session));
         applyRegistryStatements(session.description.registry, session.registry(),
@@ -82,11 +85,10 @@ bool runInstall(InstallSession& session, const Clock& clock) {
             log.note(line);
     } catch (const InstallerStop&) {
         throw;
+    } catch (const InstallCancelled&) {
+        cancelInstall(session, record, log);
     } catch (const Error& error) {
         log.line();
-                  },
-                  [&session, total = int(entries.size())](int done) {
-                      session.fileCopied(done, total);
         log.line(QStringLiteral("**CRITICAL ERROR ENCOUNTERED!**"));
         log.line(QStringLiteral("ERROR DESCRIPTION: ") + QString::fromStdString(error.what()));
         rollBack(record, session.program.path, log);

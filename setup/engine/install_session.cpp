@@ -6,6 +6,7 @@
 #include "platform/waiter.h"
 #include "setup/engine/diagnostics.h"
 #include "setup/engine/help_text.h"
+#include "setup/engine/install_cancel.h"
 #include "setup/engine/missing_requirement.h"
 #include "setup/engine/silent_error_file.h"
 
@@ -142,10 +143,20 @@ void InstallSession::showProgress() {
 void InstallSession::fileCopied(int done, int total) {
     progress.done = done;
     progress.total = total;
+    progress.copying = done < total;
+    // The windows take input here: a Cancel comes in meanwhile.
     showProgress();
+    if (cancelRequested_)
+        throw InstallCancelled();
+}
+
+void InstallSession::requestCancel() {
+    if (progress.copying)
+        cancelRequested_ = true;
 }
 
 void InstallSession::endProgress() {
+    progress.copying = false;
     if (hasWindows())
         ui_->endProgress();
 }

@@ -120,12 +120,12 @@ public:
     RunFiles files;
     ProgramPlace program;
     InstallChoices choices;
+    // What the windows show while the install runs.
+    InstallProgress progress;
     ExitCode exitCode = ExitCode::Success;
     // The install left the computer needing a restart for the program to work: REBOOT:1 asks
     // for it. (Files in use are replaced at once on Linux, so nothing else needs one.)
     bool restartRequired = false;
-    // What the windows show while the install runs.
-    InstallProgress progress;
     // The system as the checks before the install found it (requirement_checks.h).
     RunSystem system;
     // The parsed setup description (description_step.h).
@@ -140,15 +140,15 @@ public:
     // another.
     DesktopLauncher& launcher() const { return *launcher_; }
     void setLauncher(DesktopLauncher& launcher) { launcher_ = &launcher; }
-    // Silent runs never show a window, even where there is a display.
-    bool hasWindows() const { return ui_ != nullptr && mode.ui != UiMode::Silent; }
-
-    // Shows message.line in the notice window (the title: message.title once, else row 22). In a
     // The time, and the way to wait: the system's, unless a test hands in others.
     const Clock& clock() const { return *clock_; }
     void setClock(const Clock& clock) { clock_ = &clock; }
     Waiter& waiter() const { return *waiter_; }
     void setWaiter(Waiter& waiter) { waiter_ = &waiter; }
+    // Silent runs never show a window, even where there is a display.
+    bool hasWindows() const { return ui_ != nullptr && mode.ui != UiMode::Silent; }
+
+    // Shows message.line in the notice window (the title: message.title once, else row 22). In a
     // silent run writes silentText (when given, else the message) to the silent error file.
     // Closing the window with "Don't remove Installation LOG file" shown and unchecked makes the
     // install log writable again; with the restart box shown and unchecked restarts the computer.
@@ -174,21 +174,25 @@ public:
     // Asks the system to restart the computer. False when it refused (logged): the restart is
     // then still pending, and the run ends with ExitCode::RestartRequired.
     bool restartComputer();
+    // Shows `progress` in the windows; nothing in a silent run.
+    void showProgress();
+    void endProgress();
+    // The copy has done `done` of `total` files. Throws InstallCancelled when the user
+    // cancelled meanwhile (requestCancel()).
+    void fileCopied(int done, int total);
+    // Cancel while the install runs: taken while files remain to be copied, else ignored.
+    void requestCancel();
 
 private:
     void closeNotice(const NoticeContent& notice, const NoticeAnswer& answer);
 
-    // Shows `progress` in the windows; nothing in a silent run.
-    void showProgress();
-    void endProgress();
-    // The copy has done `done` of `total` files.
-    void fileCopied(int done, int total);
     const StringTable& strings_;
     RegistryStore& registry_;
     SystemRestart& restart_;
     InstallerUi* ui_;
     const HostFacts* host_ = &systemHostFacts();
     DesktopLauncher* launcher_;
-};
     const Clock* clock_;
     Waiter* waiter_;
+    bool cancelRequested_ = false;
+};
