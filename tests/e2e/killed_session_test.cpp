@@ -2,9 +2,7 @@
 // killed while it counts, whose next start asks about the unfinished session, and marks that no
 // longer read as dates. Prompts are answered on a private X display; the record stored at the
 // end of the next run shows what became of the session.
-#include "tests/support/known_folder.h"
-#include "tests/support/private_display.h"
-#include "tests/support/program_run.h"
+#include "tests/support/program_on_display.h"
 #include "tests/support/stored_log.h"
 #include "tests/support/wait.h"
 
@@ -88,15 +86,9 @@ void PrintTo(const Answer& answer, std::ostream* out) {
     *out << answer.name;
 }
 
-class KilledSession : public testing::TestWithParam<Answer> {};
+class KilledSession : public support::ProgramOnDisplay<testing::TestWithParam<Answer>> {};
 
 TEST_P(KilledSession, TheNextStartOffersItAndStoresOneRecordAsAnswered) {
-    support::PrivateDisplay display;
-    ASSERT_TRUE(display.isReady()) << "Xvfb did not start";
-    support::ProgramRun run(QStringLiteral(TALLYHOUR_PROGRAM));
-    ASSERT_TRUE(run.isReady());
-    ASSERT_TRUE(support::writeKnownFolderSettings(run));
-    display.serve(run.environment());
 
     const QDateTime firstLaunch = QDateTime::currentDateTime().addSecs(-1);
     startCounting(run);
@@ -157,17 +149,11 @@ void PrintTo(const BadMark& mark, std::ostream* out) {
     *out << mark.name;
 }
 
-class BadMarkAtStart : public testing::TestWithParam<BadMark> {};
+class BadMarkAtStart : public support::ProgramOnDisplay<testing::TestWithParam<BadMark>> {};
 
 TEST_P(BadMarkAtStart, TheSessionCountsAndIsStoredWithItsOwnStart) {
-    support::PrivateDisplay display;
-    ASSERT_TRUE(display.isReady()) << "Xvfb did not start";
-    support::ProgramRun run(QStringLiteral(TALLYHOUR_PROGRAM));
-    ASSERT_TRUE(run.isReady());
-    ASSERT_TRUE(support::writeKnownFolderSettings(run));
     ASSERT_TRUE(run.writeFile(QStringLiteral("tallyhour.ini"),
                               run.readFile(QStringLiteral("tallyhour.ini")) + GetParam().line));
-    display.serve(run.environment());
 
     const QDateTime launch = QDateTime::currentDateTime().addSecs(-1);
     startCounting(run);

@@ -1,9 +1,7 @@
 // A reminder in "reminder.tlr" fires in the built program: its message window appears on a real
 // X display once the reminder is due, and the file stays as the user left it.
 #include "tests/support/file_bytes.h"
-#include "tests/support/known_folder.h"
-#include "tests/support/private_display.h"
-#include "tests/support/program_run.h"
+#include "tests/support/program_on_display.h"
 #include "tests/support/wait.h"
 
 #include <QDateTime>
@@ -23,14 +21,9 @@ QByteArray reminderFile(const QString& line) {
     return support::utf16FileBytes(line + QStringLiteral("\r\n"));
 }
 
-TEST(ReminderAtRun, ItsMessageWindowAppearsWhenItIsDue) {
-    support::PrivateDisplay display;
-    ASSERT_TRUE(display.isReady()) << "Xvfb did not start";
-    support::ProgramRun run(QStringLiteral(TALLYHOUR_PROGRAM));
-    ASSERT_TRUE(run.isReady());
-    ASSERT_TRUE(support::writeKnownFolderSettings(run));
-    display.serve(run.environment());
+using ReminderAtRun = support::ProgramOnDisplay<>;
 
+TEST_F(ReminderAtRun, ItsMessageWindowAppearsWhenItIsDue) {
     // Due a few seconds after the start, in the C locale's date and time, as the test runs.
     const QString dueText =
         QDateTime::currentDateTime().addSecs(5).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));

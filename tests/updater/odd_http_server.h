@@ -1,8 +1,7 @@
 #pragma once
 
-#include <QByteArray>
-#include <QProcess>
-#include <QRegularExpression>
+#include "tests/support/local_server_process.h"
+
 #include <QString>
 #include <QUrl>
 
@@ -13,8 +12,19 @@ namespace support {
 //   /unsized/<n>            sends n bytes without a Content-Length, ending with the connection.
 class OddHttpServer {
 public:
-    OddHttpServer() {
-        static const char* const script = R"(
+    OddHttpServer() : server_({QStringLiteral("-c"), QString::fromUtf8(kScript)}) {}
+
+    bool running() const { return server_.port() != 0; }
+    QString redirectTo(const QString& address) const {
+        return QStringLiteral("http://127.0.0.1:%1/redirect?to=").arg(server_.port()) +
+               QString::fromLatin1(QUrl::toPercentEncoding(address));
+    }
+    QString unsized(qint64 bytes) const {
+        return QStringLiteral("http://127.0.0.1:%1/unsized/%2").arg(server_.port()).arg(bytes);
+    }
+
+private:
+    static constexpr const char* kScript = R"(
 import http.server, sys, urllib.parse
 class Handler(http.server.BaseHTTPRequestHandler):
     protocol_version = "HTTP/1.0"
@@ -42,39 +52,8 @@ server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
 print("port", server.server_address[1], flush=True)
 server.serve_forever()
 )";
-        process_.setProgram(QStringLiteral("python3"));
-        process_.setArguments({QStringLiteral("-c"), QString::fromUtf8(script)});
-        process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process_.start();
-        static const QRegularExpression serving(QStringLiteral("port (\\d+)"));
-        QByteArray output;
-        while (port_ == 0 && process_.waitForReadyRead(10000)) {
-            output += process_.readAll();
-            const QRegularExpressionMatch match = serving.match(QString::fromUtf8(output));
-            if (match.hasMatch()) {
-                port_ = match.captured(1).toInt();
-            }
-        }
-    }
-    ~OddHttpServer() {
-        process_.kill();
-        process_.waitForFinished(5000);
-    }
-    OddHttpServer(const OddHttpServer&) = delete;
-    OddHttpServer& operator=(const OddHttpServer&) = delete;
 
-    bool running() const { return port_ != 0; }
-    QString redirectTo(const QString& address) const {
-        return QStringLiteral("http://127.0.0.1:%1/redirect?to=").arg(port_) +
-               QString::fromLatin1(QUrl::toPercentEncoding(address));
-    }
-    QString unsized(qint64 bytes) const {
-        return QStringLiteral("http://127.0.0.1:%1/unsized/%2").arg(port_).arg(bytes);
-    }
-
-private:
-    QProcess process_;
-    int port_ = 0;
+    LocalServerProcess server_;
 };
 
 } // namespace support
