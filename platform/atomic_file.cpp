@@ -200,6 +200,11 @@ void writePrivateFileAtomically(const QString& path, const QByteArray& bytes) {
     replaceFile(path, bytes, steps, mode_t(0600));
 }
 
+void writePrivateProgramAtomically(const QString& path, const QByteArray& bytes) {
+    AtomicWriteSteps steps;
+    replaceFile(path, bytes, steps, mode_t(0700));
+}
+
 bool createFileAtomically(const QString& path, const QByteArray& bytes) {
     AtomicWriteSteps steps;
     return createFileAtomically(path, bytes, steps);

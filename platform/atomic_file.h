@@ -17,6 +17,9 @@ void writeFileAtomically(const QString& path, const QByteArray& bytes);
 // As writeFileAtomically, but the new file is readable and writable by its owner only, whatever
 // the file it replaces allowed: for files in shared folders such as /tmp.
 void writePrivateFileAtomically(const QString& path, const QByteArray& bytes);
+// As writePrivateFileAtomically, but the owner may also run it: for a program that was fetched to
+// be started.
+void writePrivateProgramAtomically(const QString& path, const QByteArray& bytes);
 
 // Creates a file that must not exist yet, as writeFileAtomically writes one, but never replaces a
 // file: the last step moves the flushed temporary file to the path only when nothing is there, so

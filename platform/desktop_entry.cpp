@@ -49,8 +49,6 @@ QString escapedValue(const QString& value) {
     return text;
 }
 
-} // namespace
-
 QByteArray desktopEntryText(const DesktopEntry& entry) {
     QStringList exec{execArgument(entry.program)};
     for (const QString& argument : entry.arguments) {
@@ -77,8 +75,6 @@ QByteArray webLinkEntryText(const WebLinkEntry& entry) {
             QStringLiteral("\nURL=") + escapedValue(entry.url) + QLatin1Char('\n'))
         .toUtf8();
 }
-
-namespace {
 
 void writeExecutable(const QString& path, const QByteArray& text) {
     writeFileAtomically(path, text);

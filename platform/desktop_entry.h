@@ -23,15 +23,11 @@ struct WebLinkEntry {
     QString url;
 };
 
-// The entry's file text (UTF-8). The Exec line quotes every argument that needs it, so that a
-// program path with blanks, quotes, '$' or '%' reaches the program unchanged.
-QByteArray desktopEntryText(const DesktopEntry& entry);
-
-// Writes the entry to path, replacing a file of that name atomically, and makes it executable by
-// its owner: desktops start entries from the desktop folder only when they are. Throws
-// InOutError.
+// Writes the entry (UTF-8) to path, replacing a file of that name atomically, and makes it
+// executable by its owner: desktops start entries from the desktop folder only when they are.
+// The Exec line quotes every argument that needs it, so that a program path with blanks, quotes,
+// '$' or '%' reaches the program unchanged. Throws InOutError.
 void writeDesktopEntry(const QString& path, const DesktopEntry& entry);
 
-QByteArray webLinkEntryText(const WebLinkEntry& entry);
 // Writes it like writeDesktopEntry().
 void writeWebLinkEntry(const QString& path, const WebLinkEntry& entry);

@@ -149,7 +149,6 @@ QString UpdateModule::fetchVerified(const QUrl& package) const {
     const QByteArray bytes =
         fetchSigned(package, env_.packageTimeout, env_.maxPackageBytes, "the package");
     const QString path = env_.workFolder + QLatin1Char('/') + QFileInfo(package.path()).fileName();
-    writePrivateFileAtomically(path, bytes);
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    writePrivateProgramAtomically(path, bytes);
     return path;
 }

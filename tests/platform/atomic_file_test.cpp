@@ -52,6 +52,20 @@ TEST_F(AtomicFileTest, ReplacesTheContentAndKeepsThePermissions) {
     EXPECT_EQ(folderEntries(), QStringList{"log.tly"});
 }
 
+// Files in shared folders get their own mode whatever the file they replace allowed.
+TEST_F(AtomicFileTest, PrivateWritesSetTheirModeOverTheOldOne) {
+    const struct {
+        void (*write)(const QString&, const QByteArray&);
+        mode_t mode;
+    } cases[] = {{writePrivateFileAtomically, 0600}, {writePrivateProgramAtomically, 0700}};
+    for (const auto& c : cases) {
+        ASSERT_EQ(::chmod(QFile::encodeName(target()).constData(), 0666), 0);
+        c.write(target(), "private");
+        EXPECT_EQ(content(target()), "private");
+        EXPECT_EQ(permissions(target()), c.mode);
+    }
+}
+
 TEST_F(AtomicFileTest, ANewFileFollowsTheUmask) {
     const mode_t previous = ::umask(027);
     writeFileAtomically(folder_.filePath("new.ini"), "");
