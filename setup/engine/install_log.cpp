@@ -16,20 +16,6 @@ bool isInside(const QString& path, const QString& folder) {
     return cleanPath == cleanFolder || cleanPath.startsWith(cleanFolder + QLatin1Char('/'));
 }
 
-QString installTypeName(InstallType type) {
-    switch (type) {
-    case InstallType::Application:
-        return QStringLiteral("APPLICATION");
-    case InstallType::AppWithUpgrade:
-        return QStringLiteral("APPWITHUPGRADE");
-    case InstallType::UpgradeOnly:
-        return QStringLiteral("UPGRADEONLY");
-    case InstallType::Patch:
-        return QStringLiteral("PATCH");
-    }
-    return {};
-}
-
 QString callerLine(const Switches& switches) {
     if (switches.has(u"/IBS"))
         return QStringLiteral("Started by the Ostrel Setup Internet Update Module (with "
@@ -44,6 +30,25 @@ QString callerLine(const Switches& switches) {
 }
 
 } // namespace
+
+QString installTypeName(InstallType type) {
+    switch (type) {
+    case InstallType::Application:
+        return QStringLiteral("APPLICATION");
+    case InstallType::AppWithUpgrade:
+        return QStringLiteral("APPWITHUPGRADE");
+    case InstallType::UpgradeOnly:
+        return QStringLiteral("UPGRADEONLY");
+    case InstallType::Patch:
+        return QStringLiteral("PATCH");
+    }
+    return {};
+}
+
+QString installerVersion(const QString& programFile) {
+    const QStringList version = readFileVersion(programFile).split(u'.');
+    return version.size() >= 2 ? version[0] + u'.' + version[1] : QString();
+}
 
 QString installLogName(const InstallSession& session) {
     return QStringLiteral("Install Log-") + session.description.fileSafeName() +
@@ -75,11 +80,10 @@ bool InstallLog::open(InstallSession& session) {
 
 void InstallLog::writeHeader(const InstallSession& session) {
     const QString title = session.description.program.name + session.description.program.version;
-    const QStringList version = readFileVersion(session.places.programFile).split(u'.');
     line(QStringLiteral("INSTALLATION LOG FILE FOR ") + title +
          QStringLiteral(" (Created by "
                         "Ostrel Setup v") +
-         (version.size() >= 2 ? version[0] + u'.' + version[1] : QString()) + u')');
+         installerVersion(session.places.programFile) + u')');
     if (session.mode.switches.has(u"/DIAG"))
         line(QStringLiteral("***DIAGNOSTIC MODE***"));
     line(QStringLiteral("Date and time log file started: ") + stamp());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "setup/engine/setup_description.h"
+
 #include <QFile>
 #include <QString>
 
@@ -45,3 +47,10 @@ private:
 
 // "Install Log-" + the file-safe product name + ".txt".
 QString installLogName(const InstallSession& session);
+
+// "APPLICATION", "APPWITHUPGRADE", "UPGRADEONLY", "PATCH": the install type as the log and the
+// uninstall information name it.
+QString installTypeName(InstallType type);
+
+// "major.minor" of the setup program's embedded file version; empty when it has none.
+QString installerVersion(const QString& programFile);

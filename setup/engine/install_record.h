@@ -20,4 +20,6 @@ struct InstallRecord {
     QStringList createdFolders;
     // Files outside the program folder replaced with overwrite mode 1, in order.
     QList<FileBackup> overwriteBackups;
+    // Registry statements the run made to undo its own entries (the uninstall entry).
+    QStringList uninstallRegistry;
 };

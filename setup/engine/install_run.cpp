@@ -12,6 +12,10 @@
 #include "setup/engine/rollback.h"
 #include "setup/engine/scheduled_tasks.h"
 #include "setup/engine/shortcuts.h"
+#include "setup/engine/uninstall_entry.h"
+#include "setup/engine/uninstall_information.h"
+#include "setup/engine/uninstall_information_writer.h"
+#include "setup/engine/uninstaller_file.h"
 
 #include <QDir>
 
@@ -28,8 +32,9 @@ QList<CopyEntry> fileList(const InstallSession& session, InstallLog& log) {
     log.begin(QStringLiteral("inserting the user chosen program path into the Ostrelset.dat "
                              "file"));
     QList<CopyEntry> entries;
+    const TokenFolders folders = tokenFolders(session);
     for (const InstallFile& file : session.description.files)
-        entries += copyEntries(file, session.places.sourceFolder, session.program.path);
+        entries += copyEntries(file, session.places.sourceFolder, folders);
     log.end(QStringLiteral("inserting the user chosen program path into the Ostrelset.dat file"));
     return entries;
 }
@@ -48,7 +53,14 @@ bool runInstall(InstallSession& session, const Clock& clock) {
     InstallRecord record;
     record.createdFolders = session.program.createdFolders;
     try {
-        const QList<CopyEntry> entries = fileList(session, log);
+        QList<CopyEntry> entries = fileList(session, log);
+        const bool uninstallSupport = session.description.program.hasUninstallSupport();
+        if (uninstallSupport) {
+            if (const std::optional<CopyEntry> uninstaller = uninstallerEntry(session, log)) {
+                entries.prepend(*uninstaller);
+                session.files.uninstaller = uninstaller->target;
+            }
+        }
 
         log.begin(QStringLiteral("copying files"));
         const QStringList existing = existingProgramFiles(entries, session.program.path);
@@ -78,11 +90,20 @@ bool runInstall(InstallSession& session, const Clock& clock) {
             },
             [&session, total = int(entries.size())](int done) { session.fileCopied(done, total); });
         log.end(QStringLiteral("copying files"));
+        if (uninstallSupport)
+            session.files.uninstallInformation = uninstallInformationPath(session.program.path);
         createShortcuts(session, record, log, userEnvironment(session));
         applyRegistryStatements(session.description.registry, session.registry(),
-                                session.program.path, session.places.sourceFolder, log);
+                                tokenFolders(session), session.places.sourceFolder, log);
         for (const QString& line : createScheduledTasks(session))
             log.note(line);
+        if (uninstallSupport) {
+            record.uninstallRegistry << writeUninstallEntry(
+                session,
+                session.program.path + QLatin1Char('/') + uninstallerName(session.description),
+                session.files.uninstallInformation, log);
+            writeUninstallInformation(session, record, log);
+        }
     } catch (const InstallerStop&) {
         throw;
     } catch (const InstallCancelled&) {

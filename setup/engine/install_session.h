@@ -99,6 +99,10 @@ struct RunFiles {
     bool showLogAtEnd = false; // the run marked the log to be opened (besides "/SHOWLOG")
     // Helper files this run put into the temp folder; the end of the run deletes them.
     QStringList temporary;
+    // With uninstall support: the uninstaller in the program folder and the uninstall
+    // information file chosen for it (written near the end of the install run).
+    QString uninstaller;
+    QString uninstallInformation;
 };
 
 // The state of one setup run, shared by every step, and the way steps talk to the user: notices

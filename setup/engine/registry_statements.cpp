@@ -2,6 +2,7 @@
 
 #include "platform/error.h"
 #include "platform/registry_store.h"
+#include "setup/engine/folder_tokens.h"
 #include "setup/engine/install_log.h"
 #include "setup/engine/setup_description.h"
 
@@ -54,9 +55,9 @@ QString lineOfFile(const QString& file, int number) {
 }
 
 // False when its <IF> condition leaves it out.
-bool apply(const RegistryStatement& statement, RegistryStore& store, const QString& programFolder,
+bool apply(const RegistryStatement& statement, RegistryStore& store, const TokenFolders& folders,
            const QString& sourceFolder) {
-    const Key key = keyOf(withProgramFolder(statement.keyPath, programFolder));
+    const Key key = keyOf(resolveFolderTokens(statement.keyPath, folders));
     const QString name = valueName(statement);
     switch (statement.kind) {
     case Kind::DeleteValue:
@@ -83,7 +84,7 @@ bool apply(const RegistryStatement& statement, RegistryStore& store, const QStri
                            ? statement.data
                            : lineOfFile(QDir(sourceFolder).filePath(statement.usingFile),
                                         statement.lineNumber);
-        data = withProgramFolder(data, programFolder);
+        data = resolveFolderTokens(data, folders);
         store.setValue(key.root, key.path, name,
                        statement.dword ? RegistryValue::dword(data.toUInt())
                                        : RegistryValue::string(data));
@@ -110,7 +111,7 @@ QString kindName(Kind kind) {
 } // namespace
 
 void applyRegistryStatements(const QList<RegistryStatement>& statements, RegistryStore& store,
-                             const QString& programFolder, const QString& sourceFolder,
+                             const TokenFolders& folders, const QString& sourceFolder,
                              InstallLog& log) {
     log.begin(QStringLiteral("processing registry"));
     for (const Kind kind :
@@ -122,7 +123,7 @@ void applyRegistryStatements(const QList<RegistryStatement>& statements, Registr
                      (statement.valueName.isEmpty() ? QString()
                                                     : QLatin1Char(' ') + statement.valueName));
             try {
-                if (apply(statement, store, programFolder, sourceFolder))
+                if (apply(statement, store, folders, sourceFolder))
                     log.note(QStringLiteral("Success"));
                 else
                     log.note(QStringLiteral("Skipped (condition not met)"));
@@ -133,4 +134,26 @@ void applyRegistryStatements(const QList<RegistryStatement>& statements, Registr
         }
     }
     log.end(QStringLiteral("processing registry"));
+}
+
+QString resolvedStatementLine(const RegistryStatement& statement, const QString& programFolder,
+                              const QString& sourceFolder) {
+    QString line = kindName(statement.kind) + QLatin1Char(':') +
+                   withProgramFolder(statement.keyPath, programFolder);
+    if (!statement.valueName.isEmpty())
+        line += QStringLiteral(" <VALUE> ") + statement.valueName;
+    if (statement.kind != Kind::SetKeyValue || statement.incomplete)
+        return line;
+    const QString data =
+        statement.usingFile.isEmpty()
+            ? statement.data
+            : lineOfFile(QDir(sourceFolder).filePath(statement.usingFile), statement.lineNumber);
+    line += QStringLiteral(" <TO> ") + withProgramFolder(data, programFolder);
+    if (statement.dword)
+        line += QStringLiteral(" <TYPE> DWORD");
+    if (statement.condition == RegistryStatement::Condition::IfExists)
+        line += QStringLiteral(" <IF> <EXIST>");
+    else if (statement.condition == RegistryStatement::Condition::IfNotExists)
+        line += QStringLiteral(" <IF> <NOTEXIST>");
+    return line;
 }

@@ -4,6 +4,7 @@
 #include "platform/error.h"
 #include "setup/engine/file_copy.h"
 #include "setup/engine/file_list.h"
+#include "setup/engine/folder_tokens.h"
 #include "setup/engine/install_log.h"
 #include "setup/engine/install_record.h"
 #include "setup/engine/install_session.h"
@@ -60,13 +61,17 @@ QString webUrl(const QString& target) {
 // True when an entry was written; false when it was skipped for a reason told in the log.
 // Throws on a failure.
 bool createShortcut(InstallSession& session, const Shortcut& shortcut, InstallRecord& record,
-                    InstallLog& log, const QProcessEnvironment& environment) {
-    if (shortcut.target.compare(QLatin1String("<UNINSTALLPROGRAM>"), Qt::CaseInsensitive) == 0) {
+                    InstallLog& log, const TokenFolders& folders) {
+    const bool uninstaller =
+        shortcut.target.compare(QLatin1String("<UNINSTALLPROGRAM>"), Qt::CaseInsensitive) == 0;
+    if (uninstaller && !session.description.program.hasUninstallSupport()) {
         log.note(QStringLiteral("Uninstall support is not enabled so we can't create this link"));
         return false;
     }
-    const std::optional<ShortcutPlace> place =
-        shortcutPlace(shortcut.location, swapsScope(session, shortcut.location), environment);
+    std::optional<ShortcutPlace> place =
+        shortcutPlace(shortcut.location, swapsScope(session, shortcut.location), folders.user);
+    if (!place)
+        place = tokenShortcutPlace(shortcut.location, folders);
     if (!place || place->folder.isEmpty()) {
         log.note(QStringLiteral("Link not created because the special folder code (i.e. <&Hx> ) "
                                 "location couldn't be located on this computer"));
@@ -85,7 +90,8 @@ bool createShortcut(InstallSession& session, const Shortcut& shortcut, InstallRe
     }
     QString program;
     if (!shortcut.webAddress) {
-        program = installPath(shortcut.target, session.program.path);
+        program = uninstaller ? session.files.uninstaller
+                              : installPath(shortcut.target, folders);
         if (!QFileInfo(program).isFile()) {
             log.note(QStringLiteral("ERROR: Link path is not valid - link not created"));
             throw ShortcutError("the link's program does not exist: " + program.toStdString());
@@ -99,11 +105,14 @@ bool createShortcut(InstallSession& session, const Shortcut& shortcut, InstallRe
         DesktopEntry entry;
         entry.name = shortcut.name;
         entry.program = program;
-        entry.arguments = QProcess::splitCommand(shortcut.arguments);
+        // The uninstaller is told which install to remove.
+        entry.arguments = uninstaller ? QStringList{session.files.uninstallInformation}
+                                      : QProcess::splitCommand(shortcut.arguments);
         entry.workingFolder = QFileInfo(program).path();
         // The program file itself is no icon here; only an icon file of its own counts.
-        const QString icon =
-            shortcut.icon.isEmpty() ? QString() : installPath(shortcut.icon, session.program.path);
+        const QString icon = shortcut.icon.isEmpty() || uninstaller
+                                 ? QString()
+                                 : installPath(shortcut.icon, folders);
         if (icon != program)
             entry.icon = icon;
         writeDesktopEntry(file, entry);
@@ -118,12 +127,14 @@ bool createShortcut(InstallSession& session, const Shortcut& shortcut, InstallRe
 void createShortcuts(InstallSession& session, InstallRecord& record, InstallLog& log,
                      const QProcessEnvironment& environment) {
     log.begin(QStringLiteral("processing links"));
+    TokenFolders folders = tokenFolders(session);
+    folders.user = environment;
     int failed = 0;
     for (const Shortcut& shortcut : std::as_const(session.description.shortcuts)) {
         log.note(QStringLiteral("Processing link: ") + shortcut.target + QStringLiteral("<TO>") +
                  shortcut.location);
         try {
-            createShortcut(session, shortcut, record, log, environment);
+            createShortcut(session, shortcut, record, log, folders);
         } catch (const Error& error) {
             ++failed;
             log.note(QStringLiteral("Link failed: ") + QString::fromStdString(error.what()));

@@ -88,12 +88,12 @@ TEST_F(InstallRunTest, SilentInstallCopiesThePayloadAndASecondInstallEnds35) {
     ASSERT_EQ(install(), 0) << errors_.toStdString() << errorLine().toStdString();
     // "*.*" takes names without a point too; "*.txt" ignores letter case and, recursive, keeps
     // the relative places of the subfolders.
-    EXPECT_EQ(
-        tree(QStringLiteral("work/Apps")),
-        (QStringList{"Tallyhour", "Tallyhour/data", "Tallyhour/data/Notes.TXT",
-                     "Tallyhour/data/readme", "Tallyhour/tables", "Tallyhour/tables/Notes.TXT",
-                     "Tallyhour/tables/deep", "Tallyhour/tables/deep/er",
-                     "Tallyhour/tables/deep/er/table.txt", "Tallyhour/tallyhour"}));
+    EXPECT_EQ(tree(QStringLiteral("work/Apps")),
+              (QStringList{"Tallyhour", "Tallyhour/Ostrelun.dat", "Tallyhour/data",
+                           "Tallyhour/data/Notes.TXT", "Tallyhour/data/readme", "Tallyhour/tables",
+                           "Tallyhour/tables/Notes.TXT", "Tallyhour/tables/deep",
+                           "Tallyhour/tables/deep/er", "Tallyhour/tables/deep/er/table.txt",
+                           "Tallyhour/tallyhour"}));
     EXPECT_EQ(sandbox_.read(QStringLiteral("work/Apps/Tallyhour/tables/deep/er/table.txt")),
               "table");
     EXPECT_EQ(sandbox_.read(QStringLiteral("work/Apps/Tallyhour/tallyhour")), "program");

@@ -1,0 +1,52 @@
+#include "setup/engine/uninstaller_file.h"
+
+#include "platform/atomic_file.h"
+#include "setup/engine/install_log.h"
+#include "setup/engine/install_session.h"
+#include "setup/engine/payload_format.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+constexpr auto kProgramPermissions =
+    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+    QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
+
+QByteArray uninstallerProgram(InstallSession& session, InstallLog& log) {
+    const QString testCopy = session.places.sourceFolder + QStringLiteral("/OstrelUninstaller.exe");
+    if (QFileInfo(testCopy).isFile()) {
+        log.note(QStringLiteral("Uninstaller TEST mode - using OstrelUninstaller.exe in current "
+                                "path instead of extracting from resource"));
+        QFile file(testCopy);
+        if (!file.open(QIODevice::ReadOnly))
+            throw InOutError("cannot read " + testCopy.toStdString());
+        return file.readAll();
+    }
+    PayloadFile payload(session.places.programFile);
+    if (!payload.index().contains(payload_id::uninstaller))
+        throw PayloadError("the setup program carries no uninstaller");
+    return payload.readEntry(payload_id::uninstaller);
+}
+
+} // namespace
+
+QString uninstallerName(const SetupDescription& description) {
+    return QStringLiteral("Uninstall-") + description.fileSafeName() + QStringLiteral(".exe");
+}
+
+std::optional<CopyEntry> uninstallerEntry(InstallSession& session, InstallLog& log) {
+    const QString name = uninstallerName(session.description);
+    const QString temporary = session.places.tempFolder + QStringLiteral("/S-") + name;
+    try {
+        writeFileAtomically(temporary, uninstallerProgram(session, log));
+        QFile::setPermissions(temporary, kProgramPermissions);
+    } catch (const Error& error) {
+        log.note(QStringLiteral("ERROR: the uninstaller cannot be installed: ") +
+                 QString::fromStdString(error.what()));
+        return std::nullopt;
+    }
+    session.files.temporary << temporary;
+    return CopyEntry{temporary, session.program.path + QLatin1Char('/') + name};
+}
