@@ -1,5 +1,6 @@
 #include "setup/engine/file_list.h"
 
+#include "setup/engine/folder_tokens.h"
 #include "setup/engine/setup_description.h"
 
 #include <QDir>
@@ -26,6 +27,14 @@ QString installPath(const QString& target, const QString& programFolder) {
     return path;
 }
 
+QString installPath(const QString& path, const TokenFolders& folders) {
+    const QString resolved = QDir::cleanPath(linuxPath(resolveFolderTokens(path, folders)));
+    if (resolved.contains(QLatin1Char('<')) || !QDir::isAbsolutePath(resolved))
+        throw FileListError("the target folder of this file cannot be found here: " +
+                            path.toStdString());
+    return resolved;
+}
+
 namespace {
 
 // "*.*" matches every name, with or without a point, as it did where the descriptions come from.
@@ -36,9 +45,9 @@ QString namePattern(const QString& pattern) {
 } // namespace
 
 QList<CopyEntry> copyEntries(const InstallFile& file, const QString& sourceFolder,
-                             const QString& programFolder) {
+                             const TokenFolders& tokens) {
     const QString source = linuxPath(file.source.mid(1)); // without the leading backslash
-    const QString target = installPath(file.target, programFolder);
+    const QString target = installPath(file.target, tokens);
     const auto entry = [&file](const QString& from, const QString& to) {
         return CopyEntry{from, to, file.errorMode, file.overwriteMode};
     };

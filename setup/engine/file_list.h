@@ -6,6 +6,7 @@
 #include <QString>
 
 struct InstallFile;
+struct TokenFolders;
 
 // One file to copy, with Linux paths: the source file and the target file.
 struct CopyEntry {
@@ -29,10 +30,14 @@ constexpr int kMaxRecursiveFolders = 32760;
 // folder; FileListError when it holds another folder token or is not absolute.
 QString installPath(const QString& path, const QString& programFolder);
 
-// The files of one <INSTALL> line: the source relative to the source folder; the target with
-// "<PROGRAMFOLDER>" replaced by the program folder (no other folder token is resolved here:
-// such a target gives FileListError). A source with wildcards lists the matching files of its
-// folder - with recursive, of every subfolder too - each going to the same relative place
-// under the target folder. Matching ignores letter case, as the description's paths do.
+// A path of the setup description as a Linux path with every folder token resolved
+// (folder_tokens.h); FileListError when a token's folder cannot be found here or the path is not
+// absolute.
+QString installPath(const QString& path, const TokenFolders& folders);
+
+// The files of one <INSTALL> line: the source relative to the source folder; the target with its
+// folder tokens resolved. A source with wildcards lists the matching files of its folder - with
+// recursive, of every subfolder too - each going to the same relative place under the target
+// folder. Matching ignores letter case, as the description's paths do.
 QList<CopyEntry> copyEntries(const InstallFile& file, const QString& sourceFolder,
-                             const QString& programFolder);
+                             const TokenFolders& tokens);

@@ -2,8 +2,10 @@
 
 #include "platform/system_root.h"
 #include "platform/user_folders.h"
+#include "setup/engine/folder_tokens.h"
 
 #include <QDir>
+#include <QRegularExpression>
 
 namespace {
 
@@ -36,6 +38,20 @@ QString folderOf(ShortcutBoxKind box, const QString& keyword, bool all,
         return all ? QString() : userDesktopFolder(environment);
     return all ? underSystemRoot(QStringLiteral("/usr/local/share/applications"))
                : userApplicationsFolder(environment);
+}
+
+bool isWithin(const QString& path, const QString& folder) {
+    return !folder.isEmpty() && (path == folder || path.startsWith(folder + QLatin1Char('/')));
+}
+
+// Windows tells the Start Menu from its Programs folder by name; here both are the applications
+// menu, so the token's number tells them apart.
+bool isStartMenuToken(const QString& location) {
+    static const QRegularExpression number(QStringLiteral("^\\s*<&H([0-9A-F]+)>"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = number.match(location);
+    const int folder = match.hasMatch() ? match.captured(1).toInt(nullptr, 16) : -1;
+    return folder == 0x0B || folder == 0x16;
 }
 
 // The keyword part of the location: up to the first backslash.
@@ -81,4 +97,19 @@ std::optional<ShortcutPlace> shortcutPlace(const QString& location, bool swapSco
         return place;
     }
     return std::nullopt;
+}
+
+ShortcutPlace tokenShortcutPlace(const QString& location, const TokenFolders& folders) {
+    QString folder = resolveFolderTokens(location.trimmed(), folders);
+    folder.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    folder = QDir::cleanPath(folder);
+    if (folder.contains(QLatin1Char('<')) || !QDir::isAbsolutePath(folder))
+        return {};
+    if (isWithin(folder, userDesktopFolder(folders.user)))
+        return {folder, ShortcutBoxKind::Desktop};
+    if (isWithin(folder, userApplicationsFolder(folders.user)) ||
+        isWithin(folder, underSystemRoot(QStringLiteral("/usr/local/share/applications"))))
+        return {folder, isStartMenuToken(location) ? ShortcutBoxKind::StartMenu
+                                                   : ShortcutBoxKind::Programs};
+    return {folder, ShortcutBoxKind::None};
 }

@@ -5,6 +5,8 @@
 
 #include <optional>
 
+struct TokenFolders;
+
 // The install-window check box that allows shortcuts in a place; startup places need none.
 enum class ShortcutBoxKind { None, Desktop, StartMenu, Programs };
 
@@ -22,6 +24,12 @@ struct ShortcutPlace {
 // swapScope turns each form ending in USER into the one ending in ALL and the reverse.
 std::optional<ShortcutPlace> shortcutPlace(const QString& location, bool swapScope,
                                            const QProcessEnvironment& environment);
+
+// A location made of a folder token and an optional subfolder ("<&H10>\Maker"): its folder, and
+// the box of the folder it lies in - the desktop box for the desktop; for the applications menu
+// the Start-menu box when the token is a Start Menu number (0x0B, 0x16), else the Programs box.
+// An empty folder when a token cannot be resolved here.
+ShortcutPlace tokenShortcutPlace(const QString& location, const TokenFolders& folders);
 
 // The location names a form ending in ALL, respectively USER (after swapScope).
 bool isAllUsersLocation(const QString& location);

@@ -4,9 +4,13 @@
 #include "platform/named_lock.h"
 #include "platform/registry_store.h"
 #include "setup/engine/install_log.h"
+#include "platform/identity.h"
+#include "platform/system_root.h"
+#include "setup/engine/folder_tokens.h"
 #include "setup/engine/installer_ui.h"
 #include "setup/engine/registry_statements.h"
 #include "setup/engine/section_parsers.h"
+#include "setup/engine/shell_folders.h"
 #include "setup/engine/string_table.h"
 #include "setup/engine/uninstall_entry.h"
 #include "setup/engine/uninstall_information.h"
@@ -96,8 +100,11 @@ void runPrograms(const QStringList& lines, const QString& programFolder) {
 void applyRegistry(const QStringList& lines, RegistryStore& store, const QString& programFolder) {
     const SystemClock clock;
     InstallLog unopened(clock); // the uninstaller keeps no log; failures change nothing
-    applyRegistryStatements(parseRegistryStatements(lines), store, programFolder, QString(),
-                            unopened);
+    const TokenFolders folders{programFolder,     windowsFolder(),
+                               systemFolder(),    currentUserName(),
+                               systemRoot(),      QProcessEnvironment::systemEnvironment(),
+                               &store};
+    applyRegistryStatements(parseRegistryStatements(lines), store, folders, QString(), unopened);
 }
 
 // The install's own entry, unless another install of the same title has taken it over since.
