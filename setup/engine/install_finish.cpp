@@ -4,6 +4,7 @@
 #include "setup/engine/diagnostics.h"
 #include "setup/engine/folder_tokens.h"
 #include "setup/engine/install_session.h"
+#include "setup/engine/language.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -12,7 +13,6 @@
 
 namespace {
 
-constexpr int kEnglish = 100;
 constexpr int kRussian = 1200;
 constexpr int kInstallSuccessfulRow = 30;
 constexpr int kSuccessfullyInstalledRow = 31;
@@ -88,7 +88,7 @@ FinishContent finishContent(const InstallSession& session) {
     if (misc.openProgram) {
         content.openProgram.visible = true;
         content.openProgram.checked = misc.openProgram->checked;
-        content.openProgram.text = session.language.base == kEnglish
+        content.openProgram.text = session.language.base == kEnglishBase
                                        ? QStringLiteral("Open the ") + session.product.name +
                                              QStringLiteral(" program when you click OK")
                                        : session.text(kOpenProgramRow);

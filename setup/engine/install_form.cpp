@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr int kEnglish = 100;
 constexpr int kSetupProgramRow = 2;
 constexpr int kSetupRow = 3;
 constexpr int kSelectFolderRow = 4;
@@ -50,7 +49,7 @@ bool isWizard3Family(GuiType type) {
 InstallFormTexts formTexts(const InstallSession& session, GuiType guiType) {
     const auto row = [&session](int number) { return session.text(number); };
     const QString title = session.product.text();
-    const bool english = session.language.base == kEnglish;
+    const bool english = session.language.base == kEnglishBase;
     InstallFormTexts texts;
     if (english) {
         texts.wizardCaption = title + QStringLiteral(" Install");

@@ -24,8 +24,6 @@ constexpr std::array<LanguageName, 12> kLanguages{{
     {"RUSSIAN", 1200},
 }};
 
-constexpr int kEnglishBase = 100;
-
 // 0 when the installer has no texts for the language.
 int baseForSystemLanguage(SystemLanguage system) {
     switch (system.primary) {

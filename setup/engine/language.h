@@ -15,6 +15,9 @@ struct SystemLanguage {
 // languages the installer has no texts for give an unknown language.
 SystemLanguage systemLanguageFromLocale(const QString& localeName);
 
+// The language base of English, the language of last resort.
+constexpr int kEnglishBase = 100;
+
 // The language base (100 English, 200 French, ... 1200 Russian) of the string table to use.
 // useLanguage is the description's USELANGUAGE value: one of ENGLISH, FRENCH, SPANISH, GERMAN,
 // ITALIAN, DUTCH, PORTUGESE, JAPANESE, KOREAN, CHINESE-TRAD, CHINESE-SIMP, RUSSIAN fixes the

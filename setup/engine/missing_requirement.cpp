@@ -127,8 +127,7 @@ void MissingRequirementForm::download() {
         }
         const QString folder = helpers_.workFolder();
         program = QDir(folder).filePath(kDownloaderName);
-        writePrivateFileAtomically(program, payload.readEntry(payload_id::updateModule));
-        QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        writePrivateProgramAtomically(program, payload.readEntry(payload_id::updateModule));
         const QString key = QDir(session_.places.sourceFolder).filePath(kDownloaderKeyName);
         if (QFile::exists(key))
             writePrivateFileAtomically(QDir(folder).filePath(kDownloaderKeyName),

@@ -2,12 +2,12 @@
 
 #include "setup/engine/install_session.h"
 #include "setup/engine/installer_stop.h"
+#include "setup/engine/language.h"
 
 #include <cmath>
 
 namespace {
 
-constexpr int kEnglish = 100;
 constexpr int kNotCompatibleRow = 53;
 constexpr int kNotAdministratorRow = 64;
 constexpr int kMustHaveRow = 66;
@@ -225,7 +225,7 @@ bool checkDiskSpace(InstallSession& session, const QString& folder) {
     const QString has =
         sizeText(inUnit(double(*free), unitFactor(required->unit, 1024)), required->unit);
     const QString message =
-        session.language.base == kEnglish
+        session.language.base == kEnglishBase
             ? QStringLiteral("Error: The drive you selected does not have enough disk space to "
                              "install this program. This program requires ") +
                   needed + QStringLiteral(" of space.  The drive you selected has ") + has +

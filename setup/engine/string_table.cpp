@@ -1,5 +1,7 @@
 #include "setup/engine/string_table.h"
 
+#include "setup/engine/language.h"
+
 #include <QDir>
 #include <QFile>
 #include <algorithm>
@@ -7,7 +9,6 @@
 namespace {
 
 constexpr int kRowsPerBlock = 86;
-constexpr int kEnglishBase = 100;
 
 QString unescaped(QStringView text) {
     QString result;
