@@ -130,6 +130,19 @@ TEST_F(SetupPackageTest, UnreadableMachineHiveCountsAsNoBuilderKey) {
         << errorLine().toStdString();
 }
 
+// "/DATDIAG" leaves the deciphered description beside the package only where the builder is
+// installed.
+TEST_F(SetupPackageTest, DiagnosticCopyWhereTheBuilderIsInstalled) {
+    buildPackage(kValid);
+    const QString copy = path(QStringLiteral("source/Ostrelset-noenc.dat"));
+    runSilently({QStringLiteral("/DATDIAG")});
+    EXPECT_FALSE(QFile::exists(copy));
+    installBuilderKey();
+    runSilently({QStringLiteral("/DATDIAG")});
+    EXPECT_EQ(sandbox_.read(QStringLiteral("source/Ostrelset-noenc.dat")),
+              QByteArray("\n") + QByteArray(kValid).replace("\r\n", "\n"));
+}
+
 // A silent run installs into /opt in the system root for root, else into the user's data folder.
 TEST_F(SetupPackageTest, ValidRunInstallsIntoTheProgramFilesFolder) {
     buildPackage(kValid);
