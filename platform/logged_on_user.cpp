@@ -53,3 +53,13 @@ std::optional<Account> loggedOnUser(const QProcessEnvironment& environment) {
         return std::nullopt;
     return account;
 }
+
+QProcessEnvironment environmentOf(const Account& user, QProcessEnvironment environment) {
+    environment.insert(QStringLiteral("HOME"), user.home);
+    environment.insert(QStringLiteral("USER"), user.name);
+    environment.insert(QStringLiteral("LOGNAME"), user.name);
+    for (const char* variable : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME",
+                                 "XDG_STATE_HOME", "XDG_RUNTIME_DIR"})
+        environment.remove(QString::fromLatin1(variable));
+    return environment;
+}

@@ -22,3 +22,7 @@ std::optional<Account> loggedOnUser(const QProcessEnvironment& environment);
 // The account of a name or number, from the system's user database.
 std::optional<Account> accountByName(const QString& name);
 std::optional<Account> accountById(unsigned uid);
+
+// `environment` as `user` would have it: her HOME, USER and LOGNAME, and without the XDG base
+// and runtime variables, which name the folders of whoever started the process.
+QProcessEnvironment environmentOf(const Account& user, QProcessEnvironment environment);

@@ -13,14 +13,12 @@
 #include "setup/engine/install_session.h"
 #include "setup/engine/setup_steps.h"
 #include "setup/engine/string_table.h"
+#include "setup/windows/installer_application.h"
 #include "setup/windows/window_ui.h"
 
-#include <QApplication>
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <QProcessEnvironment>
 
-#include <memory>
 #include <vector>
 
 int main(int argc, char* argv[]) {
@@ -35,20 +33,9 @@ int main(int argc, char* argv[]) {
     const Switches switches(commandLine.switches);
     const bool silent = switches.uiMode() == UiMode::Silent;
 
-    // Qt ends the process when its platform cannot connect to a display, so the platform is
-    // found first and handed to Qt, which then takes it over QT_QPA_PLATFORM.
+    // The display is found before Qt starts (installer_application.h).
     const GuiPlatform gui = silent ? GuiPlatform{} : findGuiPlatform(environment);
-    QByteArray platformOption("-platform");
-    QByteArray platform = gui.qtPlatform;
-    std::vector<char*> qtArguments(argv, argv + argc);
-    qtArguments.insert(qtArguments.begin() + 1, {platformOption.data(), platform.data()});
-    int qtArgumentCount = int(qtArguments.size());
-    qtArguments.push_back(nullptr);
-    std::unique_ptr<QCoreApplication> application;
-    if (gui.available())
-        application = std::make_unique<QApplication>(qtArgumentCount, qtArguments.data());
-    else
-        application = std::make_unique<QCoreApplication>(argc, argv);
+    const InstallerApplication application(argc, argv, gui);
 
     StringTable strings;
     try {

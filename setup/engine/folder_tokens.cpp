@@ -1,5 +1,6 @@
 #include "setup/engine/folder_tokens.h"
 
+#include "platform/logged_on_user.h"
 #include "platform/registry_store.h"
 #include "platform/system_root.h"
 #include "setup/engine/install_session.h"
@@ -85,17 +86,9 @@ QString resolveFolderTokens(const QString& text, const TokenFolders& folders) {
 }
 
 QProcessEnvironment userEnvironment(const InstallSession& session) {
-    QProcessEnvironment environment = session.host().environment();
     const auto& actingFor = session.system.admin.actingFor;
-    if (!actingFor)
-        return environment;
-    environment.insert(QStringLiteral("HOME"), actingFor->home);
-    environment.insert(QStringLiteral("USER"), actingFor->name);
-    environment.insert(QStringLiteral("LOGNAME"), actingFor->name);
-    for (const char* variable : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME",
-                                 "XDG_STATE_HOME", "XDG_RUNTIME_DIR"})
-        environment.remove(QString::fromLatin1(variable));
-    return environment;
+    return actingFor ? environmentOf(*actingFor, session.host().environment())
+                     : session.host().environment();
 }
 
 TokenFolders tokenFolders(const InstallSession& session) {

@@ -6,30 +6,12 @@
 #include "platform/registry_store.h"
 #include "setup/engine/string_table.h"
 #include "setup/uninstaller/uninstall_run.h"
+#include "setup/windows/installer_application.h"
 #include "setup/windows/window_ui.h"
 
-#include <QApplication>
 #include <QDesktopServices>
 #include <QTextStream>
 #include <QUrl>
-
-#include <memory>
-#include <vector>
-
-namespace {
-
-// Run through sudo or pkexec, the shortcuts to remove are those of the user at the desktop.
-QProcessEnvironment userEnvironment(QProcessEnvironment environment) {
-    const std::optional<Account> user = loggedOnUser(environment);
-    if (!user)
-        return environment;
-    environment.insert(QStringLiteral("HOME"), user->home);
-    for (const char* variable : {"XDG_DATA_HOME", "XDG_CONFIG_HOME"})
-        environment.remove(QString::fromLatin1(variable));
-    return environment;
-}
-
-} // namespace
 
 int main(int argc, char* argv[]) {
     QStringList arguments;
@@ -44,19 +26,9 @@ int main(int argc, char* argv[]) {
     }
     const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
 
-    // As in setup: the display is found first, since Qt ends the process when it cannot connect.
+    // The display is found before Qt starts (installer_application.h).
     const GuiPlatform gui = request->noShow ? GuiPlatform{} : findGuiPlatform(environment);
-    QByteArray platformOption("-platform");
-    QByteArray platform = gui.qtPlatform;
-    std::vector<char*> qtArguments(argv, argv + argc);
-    qtArguments.insert(qtArguments.begin() + 1, {platformOption.data(), platform.data()});
-    int qtArgumentCount = int(qtArguments.size());
-    qtArguments.push_back(nullptr);
-    std::unique_ptr<QCoreApplication> application;
-    if (gui.available())
-        application = std::make_unique<QApplication>(qtArgumentCount, qtArguments.data());
-    else
-        application = std::make_unique<QCoreApplication>(argc, argv);
+    const InstallerApplication application(argc, argv, gui);
 
     StringTable strings;
     try {
@@ -67,8 +39,10 @@ int main(int argc, char* argv[]) {
     }
     RegistryStore registry(RegistryHivePaths::ofThisSystem());
     WindowUi windows;
-    UninstallContext context{userEnvironment(environment), registry, strings,
-                             gui.available() ? &windows : nullptr};
+    // Run through sudo or pkexec, the shortcuts to remove are those of the user at the desktop.
+    const std::optional<Account> user = loggedOnUser(environment);
+    UninstallContext context{user ? environmentOf(*user, environment) : environment, registry,
+                             strings, gui.available() ? &windows : nullptr};
     const UninstallOutcome outcome = runUninstall(*request, context);
     if (gui.available() && !request->automatic && !outcome.openUrl.isEmpty())
         QDesktopServices::openUrl(QUrl::fromUserInput(outcome.openUrl));
