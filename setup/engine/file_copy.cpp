@@ -1,11 +1,13 @@
 #include "setup/engine/file_copy.h"
 
 #include "platform/atomic_file.h"
+#include "platform/file_staging.h"
 #include "setup/engine/install_log.h"
 #include "setup/engine/install_record.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 
 #include <cstdio>
 
@@ -17,27 +19,47 @@ bool isInside(const QString& path, const QString& folder) {
     return path.startsWith(folder + QLatin1Char('/'));
 }
 
-// Copies beside the target and renames it over the target: a failed copy never leaves a
-// half-written target behind.
-void copyOver(const QString& source, const QString& target) {
-    if (!QFileInfo(source).isFile())
-        throw CopyError("the file to install cannot be found: " + source.toStdString());
-    const QString part = target + QStringLiteral(".ostrelpart");
-    QFile::remove(part);
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
-        throw CopyError("the file to install cannot be read: " + source.toStdString() + " (" +
-                        in.errorString().toStdString() + ")");
-    in.close();
-    if (!QFile::copy(source, part)) {
-        QFile::remove(part);
-        throw CopyError("the file cannot be written: " + target.toStdString());
+// A copy beside its target, waiting to be renamed over it.
+struct StagedCopy {
+    QString copy;
+    QString target;
+    qsizetype recorded; // its place in the installed-files list
+};
+
+// Copies the source beside the target (recorded, so that a rollback removes it): a failed copy
+// never leaves a half-written target behind.
+// Returns the number of bytes copied.
+qint64 stage(const CopyEntry& entry, InstallRecord& record, QList<StagedCopy>& staged) {
+    const QString copy = entry.target + QStringLiteral(".ostrelpart");
+    qint64 copied = 0;
+    try {
+        copied = copyToNewFile(entry.source, copy);
+    } catch (const Error& error) {
+        throw CopyError(std::string("the file cannot be installed: ") + error.what());
     }
-    if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(target).constData()) !=
-        0) {
-        QFile::remove(part);
-        throw CopyError("the file cannot be replaced: " + target.toStdString());
+    record.installedFiles << copy;
+    staged.append({copy, entry.target, record.installedFiles.size() - 1});
+    return copied;
+}
+
+// Waits once until the staged copies are on disk, then renames each over its target: a crash
+// leaves every target old or new.
+void putInPlace(QList<StagedCopy>& staged, InstallRecord& record) {
+    QStringList copies;
+    for (const StagedCopy& each : std::as_const(staged))
+        copies << each.copy;
+    try {
+        syncFileSystemsOf(copies);
+    } catch (const Error& error) {
+        throw CopyError(std::string("the files cannot be written: ") + error.what());
     }
+    for (const StagedCopy& each : std::as_const(staged)) {
+        if (std::rename(QFile::encodeName(each.copy).constData(),
+                        QFile::encodeName(each.target).constData()) != 0)
+            throw CopyError("the file cannot be replaced: " + each.target.toStdString());
+        record.installedFiles[each.recorded] = each.target;
+    }
+    staged.clear();
 }
 
 QByteArray indexText(const QList<FileBackup>& backups) {
@@ -101,7 +123,8 @@ bool createFolder(const QString& folder, InstallRecord& record) {
 namespace {
 
 void copyEntry(const CopyEntry& entry, const QString& programFolder, InstallRecord& record,
-               InstallLog& log, const std::function<void(const QString& file)>& tellCorrupted) {
+               QList<StagedCopy>& staged, InstallLog& log,
+               const std::function<void(const QString& file)>& tellCorrupted) {
     log.note(QStringLiteral("Processing file (ERROR MODE %1): %2<TO>%3")
                  .arg(entry.errorMode)
                  .arg(entry.source, entry.target));
@@ -124,9 +147,7 @@ void copyEntry(const CopyEntry& entry, const QString& programFolder, InstallReco
         }
         backUp(entry.target, programFolder, record);
     }
-    copyOver(entry.source, entry.target);
-    record.installedFiles << entry.target;
-    if (QFileInfo(entry.target).size() == QFileInfo(entry.source).size())
+    if (stage(entry, record, staged) == QFileInfo(entry.source).size())
         return;
     if (entry.errorMode == 0) {
         log.note(QStringLiteral("WARNING: Seemingly unsuccessful file copy - error mode is 0"));
@@ -141,9 +162,19 @@ void copyEntry(const CopyEntry& entry, const QString& programFolder, InstallReco
 void copyFiles(const QList<CopyEntry>& entries, const QString& programFolder, InstallRecord& record,
                InstallLog& log, const std::function<void(const QString& file)>& tellCorrupted,
                const std::function<void(int done)>& copied) {
+    QList<StagedCopy> staged;
+    QSet<QString> stagedTargets;
     int done = 0;
     for (const CopyEntry& entry : entries) {
-        copyEntry(entry, programFolder, record, log, tellCorrupted);
+        // A later line that copies to the same target again finds the earlier copy in place.
+        if (stagedTargets.contains(entry.target)) {
+            putInPlace(staged, record);
+            stagedTargets.clear();
+        }
+        copyEntry(entry, programFolder, record, staged, log, tellCorrupted);
+        if (!staged.isEmpty())
+            stagedTargets.insert(staged.last().target);
         copied(++done);
     }
+    putInPlace(staged, record);
 }

@@ -25,7 +25,10 @@ QString overwriteBackupFolder(const QString& programFolder);
 // The targets of the list that already exist in the program folder or below it.
 QStringList existingProgramFiles(const QList<CopyEntry>& entries, const QString& programFolder);
 
-// Copies the entries in order, logging each. Missing target folders are created and recorded.
+// Copies the entries in order, logging each: each beside its target first, and once all are
+// copied and on disk, renamed over their targets (platform/file_staging.h): a crash leaves every
+// target old or new, without a wait for the disk after each file. Missing target folders are
+// created and recorded.
 // A target that exists outside the program folder is replaced only with overwrite mode 1, after
 // its content was saved to the backup folder; with mode 0 it is left alone. A copied file whose
 // size differs from its source is "seemingly unsuccessful": logged, and with an error mode other
