@@ -41,5 +41,10 @@ echo "== Application tracker: one sample, 200 windows of 500 processes; 500 proc
 echo "== Log database: memory of a loaded log =="
 "$build/bench/bench_log_database" --memory 100000
 
+echo "== Silent install of 1,000 files, 100 MiB against cp -r (median of $repetitions) =="
+cmake --build "$build" --target setup setup-builder -j 2
+bench/install_vs_cp.sh --setup "$build/setup/setup" --builder "$build/setup/setup-builder" \
+    --runs "$repetitions"
+
 echo "== Report command against Timewarrior (median of $repetitions) =="
 bench/report_vs_timewarrior.sh --program "$build/program/tallyhour" --runs "$repetitions"
