@@ -38,13 +38,7 @@ protected:
             "<PROGRAMINFO>\r\nNAME:Tallyhour\r\nVERSION:1.3\r\n</PROGRAMINFO>\r\n<INSTALL>\r\n" +
             installLines + "</INSTALL>\r\n<MISCELLANEOUS>\r\n" + misc + "</MISCELLANEOUS>\r\n" +
             more;
-        sandbox_.write(QStringLiteral("work/plain.dat"), description);
-        const SetupSandbox::Run built =
-            sandbox_.run(QStringLiteral(SETUP_BUILDER_PROGRAM),
-                         {QStringLiteral("--description"), path(QStringLiteral("work/plain.dat")),
-                          QStringLiteral("--stub"), QStringLiteral(SETUP_PROGRAM),
-                          QStringLiteral("--output"), path(QStringLiteral("source/Setup"))},
-                         path(QStringLiteral("work")));
+        const SetupSandbox::Run built = sandbox_.buildPackage(description);
         ASSERT_EQ(built.exitCode, 0) << built.errors.toStdString();
     }
     int install(const QStringList& switches = {}) {
@@ -52,16 +46,9 @@ protected:
             path(QStringLiteral("source/Setup")),
             QStringList{QStringLiteral("/SILENT"), QStringLiteral("/D=") + programFolder()} +
                 switches,
-            path(QStringLiteral("source")), environment());
+            path(QStringLiteral("source")), sandbox_.installEnvironment());
         errors_ = run.errors;
         return run.exitCode;
-    }
-    // The test process keeps its data folder elsewhere; the runs get the sandbox's own.
-    QProcessEnvironment environment() const {
-        QProcessEnvironment variables = sandbox_.environment();
-        variables.insert(QStringLiteral("XDG_DATA_HOME"),
-                         path(QStringLiteral("home/.local/share")));
-        return variables;
     }
     QString errorLine() const { return silentErrorLine(path(QStringLiteral("tmp"))); }
     // Every file and folder below the sandbox folder, relative to it.

@@ -28,24 +28,15 @@ protected:
 
     // Builds the package of the description's sections and installs it silently.
     int install(const QByteArray& sections) {
-        sandbox_.write(QStringLiteral("work/plain.dat"),
-                       "<PROGRAMINFO>\r\nNAME:Tallyhour\r\nVERSION:1.3\r\nUNINSTALLSUPPORT:0\r\n"
-                       "</PROGRAMINFO>\r\n" +
-                           sections);
-        const SetupSandbox::Run built =
-            sandbox_.run(QStringLiteral(SETUP_BUILDER_PROGRAM),
-                         {QStringLiteral("--description"), path(QStringLiteral("work/plain.dat")),
-                          QStringLiteral("--stub"), QStringLiteral(SETUP_PROGRAM),
-                          QStringLiteral("--output"), path(QStringLiteral("source/Setup"))},
-                         path(QStringLiteral("work")));
+        const SetupSandbox::Run built = sandbox_.buildPackage(
+            "<PROGRAMINFO>\r\nNAME:Tallyhour\r\nVERSION:1.3\r\nUNINSTALLSUPPORT:0\r\n"
+            "</PROGRAMINFO>\r\n" +
+            sections);
         EXPECT_EQ(built.exitCode, 0) << built.errors.toStdString();
-        QProcessEnvironment environment = sandbox_.environment();
-        environment.insert(QStringLiteral("XDG_DATA_HOME"),
-                           path(QStringLiteral("home/.local/share")));
         const SetupSandbox::Run run = sandbox_.run(
             path(QStringLiteral("source/Setup")),
             {QStringLiteral("/SILENT"), QStringLiteral("/D=") + path(QStringLiteral("work/App"))},
-            path(QStringLiteral("source")), environment);
+            path(QStringLiteral("source")), sandbox_.installEnvironment());
         return run.exitCode;
     }
 
@@ -54,10 +45,7 @@ protected:
     }
 
     SetupSandbox sandbox_;
-    RegistryStore store_{
-        RegistryHivePaths{path(QStringLiteral("root/var/lib/tallyhour/registry/machine.reg")),
-                          path(QStringLiteral("root/var/lib/tallyhour/registry/users.reg")),
-                          path(QStringLiteral("home/.config/tallyhour/registry/user.reg"))}};
+    RegistryStore store_{sandbox_.registryHives()};
 };
 
 struct TokenCase {

@@ -29,14 +29,8 @@ protected:
     }
 
     void buildPackage(const QByteArray& plainDescription) {
-        sandbox_.write(QStringLiteral("work/plain.dat"), plainDescription);
-        ASSERT_EQ(start(QStringLiteral(SETUP_BUILDER_PROGRAM),
-                        {QStringLiteral("--description"), path(QStringLiteral("work/plain.dat")),
-                         QStringLiteral("--stub"), QStringLiteral(SETUP_PROGRAM),
-                         QStringLiteral("--output"), package()},
-                        path(QStringLiteral("work"))),
-                  0)
-            << errors_.toStdString();
+        const SetupSandbox::Run built = sandbox_.buildPackage(plainDescription);
+        ASSERT_EQ(built.exitCode, 0) << built.errors.toStdString();
     }
     int runSilently(const QStringList& switches = {}) {
         return start(package(), QStringList{QStringLiteral("/SILENT")} + switches,

@@ -33,6 +33,32 @@ QProcessEnvironment SetupSandbox::environment() const {
     return environment;
 }
 
+QProcessEnvironment SetupSandbox::installEnvironment() const {
+    QProcessEnvironment variables = environment();
+    variables.insert(QStringLiteral("XDG_DATA_HOME"), path(QStringLiteral("home/.local/share")));
+    return variables;
+}
+
+RegistryHivePaths SetupSandbox::registryHives() const {
+    return RegistryHivePaths{path(QStringLiteral("root/var/lib/tallyhour/registry/machine.reg")),
+                             path(QStringLiteral("root/var/lib/tallyhour/registry/users.reg")),
+                             path(QStringLiteral("home/.config/tallyhour/registry/user.reg"))};
+}
+
+SetupSandbox::Run SetupSandbox::buildPackage(const QByteArray& description,
+                                             bool withUninstaller) const {
+    write(QStringLiteral("work/plain.dat"), description);
+    QStringList arguments{QStringLiteral("--description"), path(QStringLiteral("work/plain.dat")),
+                          QStringLiteral("--stub"),        QStringLiteral(SETUP_PROGRAM),
+                          QStringLiteral("--output"),      path(QStringLiteral("source/Setup"))};
+    if (withUninstaller)
+        arguments << QStringLiteral("--uninstaller") << QStringLiteral(UNINSTALLER_PROGRAM);
+    const Run built =
+        run(QStringLiteral(SETUP_BUILDER_PROGRAM), arguments, path(QStringLiteral("work")));
+    QFile::remove(path(QStringLiteral("work/plain.dat")));
+    return built;
+}
+
 SetupSandbox::Run SetupSandbox::run(const QString& program, const QStringList& arguments,
                                     const QString& folder) const {
     return run(program, arguments, folder, environment());

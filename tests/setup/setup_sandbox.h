@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/registry_store.h"
+
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
@@ -22,6 +24,11 @@ public:
 
     // The variables of a run: the places above, and no display.
     QProcessEnvironment environment() const;
+    // environment() with the user's data folder in the sandbox too (home/.local/share), where a
+    // user install goes: a run with environment() inherits the test's own.
+    QProcessEnvironment installEnvironment() const;
+    // The registry hives that runs in the sandbox use.
+    RegistryHivePaths registryHives() const;
 
     struct Run {
         bool finished = false; // false: it did not end in time and was killed
@@ -33,6 +40,10 @@ public:
     Run run(const QString& program, const QStringList& arguments, const QString& folder) const;
     Run run(const QString& program, const QStringList& arguments, const QString& folder,
             const QProcessEnvironment& environment) const;
+
+    // Makes the package source/Setup with setup-builder from a plain description (written to
+    // work/plain.dat and removed again), with the uninstaller as its payload when asked.
+    Run buildPackage(const QByteArray& description, bool withUninstaller = false) const;
 
     void write(const QString& relative, const QByteArray& bytes) const;
     // The content, or "<missing>" when the file cannot be read.

@@ -43,12 +43,7 @@ protected:
     QString uninstaller() const {
         return programFolder() + QStringLiteral("/Uninstall-Tallyhour.exe");
     }
-    RegistryStore store() const {
-        return RegistryStore(
-            RegistryHivePaths{path(QStringLiteral("root/var/lib/tallyhour/registry/machine.reg")),
-                              path(QStringLiteral("root/var/lib/tallyhour/registry/users.reg")),
-                              path(QStringLiteral("home/.config/tallyhour/registry/user.reg"))});
-    }
+    RegistryStore store() const { return RegistryStore(sandbox_.registryHives()); }
     // "major.minor" of the setup program, as the header names it.
     static QString installerVersion() {
         return readFileVersion(QStringLiteral(SETUP_PROGRAM)).section(u'.', 0, 1);
@@ -58,37 +53,23 @@ protected:
     }
 
     void buildPackage(const QByteArray& description) {
-        sandbox_.write(QStringLiteral("work/plain.dat"), description);
-        const SetupSandbox::Run built =
-            sandbox_.run(QStringLiteral(SETUP_BUILDER_PROGRAM),
-                         {QStringLiteral("--description"), path(QStringLiteral("work/plain.dat")),
-                          QStringLiteral("--stub"), QStringLiteral(SETUP_PROGRAM),
-                          QStringLiteral("--uninstaller"), QStringLiteral(UNINSTALLER_PROGRAM),
-                          QStringLiteral("--output"), path(QStringLiteral("source/Setup"))},
-                         path(QStringLiteral("work")));
+        const SetupSandbox::Run built = sandbox_.buildPackage(description, true);
         ASSERT_EQ(built.exitCode, 0) << built.errors.toStdString();
-        QFile::remove(path(QStringLiteral("work/plain.dat")));
     }
     int install(const QStringList& switches = {}) {
         const SetupSandbox::Run run = sandbox_.run(
             path(QStringLiteral("source/Setup")),
             QStringList{QStringLiteral("/SILENT"), QStringLiteral("/D=") + programFolder()} +
                 switches,
-            path(QStringLiteral("source")), environment());
+            path(QStringLiteral("source")), sandbox_.installEnvironment());
         errors_ = run.errors + silentErrorLine(path(QStringLiteral("tmp")));
         return run.exitCode;
     }
     int uninstall(const QString& program, const QStringList& arguments) {
-        const SetupSandbox::Run run =
-            sandbox_.run(program, arguments, path(QStringLiteral("work")), environment());
+        const SetupSandbox::Run run = sandbox_.run(program, arguments, path(QStringLiteral("work")),
+                                                   sandbox_.installEnvironment());
         errors_ = run.errors;
         return run.exitCode;
-    }
-    QProcessEnvironment environment() const {
-        QProcessEnvironment variables = sandbox_.environment();
-        variables.insert(QStringLiteral("XDG_DATA_HOME"),
-                         path(QStringLiteral("home/.local/share")));
-        return variables;
     }
     // Every file and folder below the sandbox folder (relative to it) and the content of files.
     QStringList tree(const QString& folder) const {
