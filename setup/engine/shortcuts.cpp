@@ -90,8 +90,7 @@ bool createShortcut(InstallSession& session, const Shortcut& shortcut, InstallRe
     }
     QString program;
     if (!shortcut.webAddress) {
-        program = uninstaller ? session.files.uninstaller
-                              : installPath(shortcut.target, folders);
+        program = uninstaller ? session.files.uninstaller : installPath(shortcut.target, folders);
         if (!QFileInfo(program).isFile()) {
             log.note(QStringLiteral("ERROR: Link path is not valid - link not created"));
             throw ShortcutError("the link's program does not exist: " + program.toStdString());

@@ -1,12 +1,12 @@
 #include "setup/uninstaller/uninstall_run.h"
 
 #include "platform/clock.h"
+#include "platform/identity.h"
 #include "platform/named_lock.h"
 #include "platform/registry_store.h"
-#include "setup/engine/install_log.h"
-#include "platform/identity.h"
 #include "platform/system_root.h"
 #include "setup/engine/folder_tokens.h"
+#include "setup/engine/install_log.h"
 #include "setup/engine/installer_ui.h"
 #include "setup/engine/registry_statements.h"
 #include "setup/engine/section_parsers.h"
@@ -100,9 +100,9 @@ void runPrograms(const QStringList& lines, const QString& programFolder) {
 void applyRegistry(const QStringList& lines, RegistryStore& store, const QString& programFolder) {
     const SystemClock clock;
     InstallLog unopened(clock); // the uninstaller keeps no log; failures change nothing
-    const TokenFolders folders{programFolder,     windowsFolder(),
-                               systemFolder(),    currentUserName(),
-                               systemRoot(),      QProcessEnvironment::systemEnvironment(),
+    const TokenFolders folders{programFolder,  windowsFolder(),
+                               systemFolder(), currentUserName(),
+                               systemRoot(),   QProcessEnvironment::systemEnvironment(),
                                &store};
     applyRegistryStatements(parseRegistryStatements(lines), store, folders, QString(), unopened);
 }
