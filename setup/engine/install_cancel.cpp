@@ -4,6 +4,7 @@
 #include "setup/engine/install_session.h"
 #include "setup/engine/installer_stop.h"
 #include "setup/engine/rollback.h"
+#include "setup/engine/uninstaller_start.h"
 
 namespace {
 
@@ -16,7 +17,8 @@ void cancelInstall(InstallSession& session, const InstallRecord& record, Install
     log.line(QStringLiteral("**USER CANCELLED INSTALLATION!**"));
     log.line();
     log.line(QStringLiteral("**INSTALL FAILED!**"));
-    rollBack(record, session.program.path, log);
+    if (!runInstalledUninstaller(session))
+        rollBack(record, session.program.path, log);
     log.close(session);
     throw InstallerStop(ExitCode::Cancelled, session.text(kCancelledRow));
 }

@@ -14,11 +14,9 @@ public:
 };
 
 // Ends a cancelled install: exit code 22, "**USER CANCELLED INSTALLATION!**", an empty line and
-// "**INSTALL FAILED!**" in the log, the partial install rolled back, row 72 told; throws
-// InstallerStop.
-//
-// A cancel is taken only while files are copied, before the uninstall information file exists.
-// Were it taken after that file was written, the installed uninstaller would take the install
-// back instead of the rollback: the uninstaller with that file and "/AUTO".
+// "**INSTALL FAILED!**" in the log, the install taken back, row 72 told; throws InstallerStop.
+// Once the uninstall information file exists, the installed uninstaller takes the install back
+// (uninstaller_start.h); before that, the rollback does. A cancel is taken only while files are
+// copied, which is before that file exists.
 [[noreturn]] void cancelInstall(InstallSession& session, const InstallRecord& record,
                                 InstallLog& log);

@@ -4,6 +4,18 @@
 
 namespace {
 
+// A record with the fields that the cases vary.
+OsRecord recordOf(OsFamily family, int major, int minor, ProductType type,
+                  const char* servicePack) {
+    OsRecord os;
+    os.family = family;
+    os.major = major;
+    os.minor = minor;
+    os.productType = type;
+    os.servicePack = QString::fromLatin1(servicePack);
+    return os;
+}
+
 struct Named {
     OsFamily family;
     int major;
@@ -17,12 +29,7 @@ class OsNameTest : public testing::TestWithParam<Named> {};
 
 TEST_P(OsNameTest, NamesTheSystem) {
     const Named& n = GetParam();
-    OsRecord os;
-    os.family = n.family;
-    os.major = n.major;
-    os.minor = n.minor;
-    os.productType = n.type;
-    os.servicePack = QString::fromLatin1(n.servicePack);
+    const OsRecord os = recordOf(n.family, n.major, n.minor, n.type, n.servicePack);
     EXPECT_EQ(osDisplayName(os), QString::fromLatin1(n.name));
 }
 
@@ -78,12 +85,7 @@ class OsCodeTest : public testing::TestWithParam<CodeCase> {};
 
 TEST_P(OsCodeTest, MatchesTheSystemsItNames) {
     const CodeCase& c = GetParam();
-    OsRecord os;
-    os.family = c.family;
-    os.major = c.major;
-    os.minor = c.minor;
-    os.productType = c.type;
-    os.servicePack = QString::fromLatin1(c.servicePack);
+    OsRecord os = recordOf(c.family, c.major, c.minor, c.type, c.servicePack);
     os.servicePackMajor = c.servicePackMajor;
     os.is64Bit = c.is64Bit;
     EXPECT_EQ(matchesOsCode(os, QString::fromLatin1(c.code)), c.matches) << c.code;
