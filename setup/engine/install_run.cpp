@@ -9,6 +9,7 @@
 #include "setup/engine/install_session.h"
 #include "setup/engine/installer_stop.h"
 #include "setup/engine/registry_statements.h"
+#include "setup/engine/restore_point.h"
 #include "setup/engine/rollback.h"
 #include "setup/engine/scheduled_tasks.h"
 #include "setup/engine/shortcuts.h"
@@ -63,6 +64,8 @@ bool runInstall(InstallSession& session, const Clock& clock) {
         }
 
         log.begin(QStringLiteral("copying files"));
+        if (const std::optional<QString> restorePoint = restorePointLine(session))
+            log.step(*restorePoint);
         const QStringList existing = existingProgramFiles(entries, session.program.path);
         if (!existing.isEmpty()) {
             log.note(QStringLiteral("File already exists in the program folder: ") +
