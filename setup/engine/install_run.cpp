@@ -55,6 +55,8 @@ bool runInstall(InstallSession& session, const Clock& clock) {
     record.createdFolders = session.program.createdFolders;
     try {
         QList<CopyEntry> entries = fileList(session, log);
+        if (const std::optional<QString> restorePoint = restorePointLine(session))
+            log.step(*restorePoint);
         const bool uninstallSupport = session.description.program.hasUninstallSupport();
         if (uninstallSupport) {
             if (const std::optional<CopyEntry> uninstaller = uninstallerEntry(session, log)) {
@@ -64,8 +66,6 @@ bool runInstall(InstallSession& session, const Clock& clock) {
         }
 
         log.begin(QStringLiteral("copying files"));
-        if (const std::optional<QString> restorePoint = restorePointLine(session))
-            log.step(*restorePoint);
         const QStringList existing = existingProgramFiles(entries, session.program.path);
         if (!existing.isEmpty()) {
             log.note(QStringLiteral("File already exists in the program folder: ") +
