@@ -1,5 +1,7 @@
 #pragma once
 
+#include "setup/engine/setup_description.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -22,4 +24,8 @@ struct InstallRecord {
     QList<FileBackup> overwriteBackups;
     // Registry statements the run made to undo its own entries (the uninstall entry).
     QStringList uninstallRegistry;
+    // User rights the run changed, as "MODIFYRIGHTS:" lines give them (rights_changes.h).
+    QStringList changedRights;
+    // Scheduled tasks the run made (CREATE blocks); the uninstaller deletes them.
+    QList<TaskSchedulerItem> createdTasks;
 };

@@ -10,6 +10,7 @@
 #include "setup/engine/installer_stop.h"
 #include "setup/engine/registry_statements.h"
 #include "setup/engine/restore_point.h"
+#include "setup/engine/rights_changes.h"
 #include "setup/engine/rollback.h"
 #include "setup/engine/scheduled_tasks.h"
 #include "setup/engine/shortcuts.h"
@@ -98,7 +99,9 @@ bool runInstall(InstallSession& session, const Clock& clock) {
         createShortcuts(session, record, log, userEnvironment(session));
         applyRegistryStatements(session.description.registry, session.registry(),
                                 tokenFolders(session), session.places.sourceFolder, log);
-        for (const QString& line : createScheduledTasks(session))
+        for (const QString& line : modifyUserRights(session, record))
+            log.note(line);
+        for (const QString& line : createScheduledTasks(session, record))
             log.note(line);
         if (uninstallSupport) {
             record.uninstallRegistry << writeUninstallEntry(

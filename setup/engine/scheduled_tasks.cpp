@@ -2,6 +2,7 @@
 
 #include "platform/systemd_units.h"
 #include "setup/engine/folder_tokens.h"
+#include "setup/engine/install_record.h"
 #include "setup/engine/install_session.h"
 #include "setup/engine/setup_description.h"
 #include "setup/engine/systemd_task.h"
@@ -29,7 +30,7 @@ QString taskName(const TaskSchedulerItem& item) {
 } // namespace
 
 QStringList applyScheduledTasks(const QList<TaskSchedulerItem>& items, const TaskOwner& owner,
-                                SystemdUnits* units) {
+                                SystemdUnits* units, QList<TaskSchedulerItem>* created) {
     QStringList log;
     for (const TaskSchedulerItem& item : items) {
         const QString kind = item.kind.trimmed().toUpper();
@@ -62,6 +63,8 @@ QStringList applyScheduledTasks(const QList<TaskSchedulerItem>& items, const Tas
                            QStringLiteral(")");
             } else {
                 units->install(task.unitName, task.service, task.timer);
+                if (created)
+                    created->append(item);
                 log << QStringLiteral("Success Creating Task") + shown +
                            QStringLiteral(": systemd units ") + task.unitName +
                            QStringLiteral(".service and ") + task.unitName +
@@ -84,7 +87,35 @@ QStringList applyScheduledTasks(const QList<TaskSchedulerItem>& items, const Tas
     return log;
 }
 
-QStringList createScheduledTasks(const InstallSession& session) {
+QStringList applyUninstallTasks(const QList<TaskSchedulerItem>& items, const TaskOwner& owner,
+                                SystemdUnits* units) {
+    const QLatin1String prefix("UNINSTALL");
+    QList<TaskSchedulerItem> tasks;
+    for (TaskSchedulerItem item : items) {
+        const QString kind = item.kind.trimmed().toUpper();
+        if (!kind.startsWith(prefix))
+            continue;
+        item.kind = kind.mid(prefix.size());
+        tasks << item;
+    }
+    return applyScheduledTasks(tasks, owner, units);
+}
+
+std::optional<SystemdUnits> taskUnits(bool administratorInstall,
+                                      const QProcessEnvironment& environment,
+                                      const std::optional<Account>& actingFor) {
+    if (!systemdRuns())
+        return std::nullopt;
+    const bool forUser = !administratorInstall && actingFor;
+    SystemdUnits units(administratorInstall ? systemUnitFolder() : userUnitFolder(environment),
+                       !administratorInstall, forUser ? actingFor->name : QString(),
+                       SystemdUnits::systemctl());
+    if (forUser)
+        units.setOwner(actingFor->uid, actingFor->gid);
+    return units;
+}
+
+QStringList createScheduledTasks(const InstallSession& session, InstallRecord& record) {
     const QList<TaskSchedulerItem>& tasks = session.description.misc.tasks;
     if (tasks.isEmpty())
         return {};
@@ -92,13 +123,7 @@ QStringList createScheduledTasks(const InstallSession& session) {
     const bool administrator = admin.mode == InstallMode::Administrator;
     const TaskOwner owner{administrator,
                           admin.actingFor ? admin.actingFor->name : session.host().user().name};
-    if (!systemdRuns())
-        return applyScheduledTasks(tasks, owner, nullptr);
-    SystemdUnits units(
-        administrator ? systemUnitFolder() : userUnitFolder(userEnvironment(session)),
-        !administrator, !administrator && admin.actingFor ? admin.actingFor->name : QString(),
-        SystemdUnits::systemctl());
-    if (!administrator && admin.actingFor)
-        units.setOwner(admin.actingFor->uid, admin.actingFor->gid);
-    return applyScheduledTasks(tasks, owner, &units);
+    std::optional<SystemdUnits> units =
+        taskUnits(administrator, userEnvironment(session), admin.actingFor);
+    return applyScheduledTasks(tasks, owner, units ? &*units : nullptr, &record.createdTasks);
 }

@@ -1,11 +1,17 @@
 #pragma once
 
+#include "platform/logged_on_user.h"
+#include "platform/systemd_units.h"
+
 #include <QList>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 class InstallSession;
-class SystemdUnits;
+struct InstallRecord;
 struct TaskSchedulerItem;
 
 // Whose tasks an install makes: an administrator install makes system units, a standard-user
@@ -19,9 +25,23 @@ struct TaskOwner {
 // "APPLIESTO:" fits the install (ALL, ADMIN, NONADMIN or NON-ADMIN); the UNINSTALL... blocks are
 // the uninstaller's. units is null where systemd does not run: then nothing is made and the log
 // says so. Failures are only logged. Returns the lines for the install log.
+// Blocks of CREATE that made their task are added to `created`, when given.
 QStringList applyScheduledTasks(const QList<TaskSchedulerItem>& items, const TaskOwner& owner,
+                                SystemdUnits* units, QList<TaskSchedulerItem>* created = nullptr);
+
+// The uninstaller's blocks: UNINSTALLCREATE, UNINSTALLRUN and UNINSTALLDELETE make, run or
+// delete their task like CREATE, RUN and DELETE; the other kinds were the install's.
+QStringList applyUninstallTasks(const QList<TaskSchedulerItem>& items, const TaskOwner& owner,
                                 SystemdUnits* units);
+
+// The systemd manager whose units an install's tasks are: the system's for an administrator
+// install, else the user's of the environment - actingFor's, reached from root, when root acts
+// for her. None where systemd does not run.
+std::optional<SystemdUnits> taskUnits(bool administratorInstall,
+                                      const QProcessEnvironment& environment,
+                                      const std::optional<Account>& actingFor);
 
 // The run's task blocks on this system's systemd: an administrator install's as system units,
 // a standard-user install's in the user's manager - the logged-on user's when root acts for her.
-QStringList createScheduledTasks(const InstallSession& session);
+// The tasks it made go to the record, for the uninstaller to delete.
+QStringList createScheduledTasks(const InstallSession& session, InstallRecord& record);

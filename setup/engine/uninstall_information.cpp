@@ -72,6 +72,83 @@ QMap<QString, QString> keyValues(const QStringList& lines) {
     return values;
 }
 
+// The values of every line that starts with the key, in order.
+QStringList keyLines(const QStringList& lines, const QString& key) {
+    QStringList values;
+    for (const QString& line : lines) {
+        if (line.startsWith(key, Qt::CaseInsensitive))
+            values << line.mid(key.size());
+    }
+    return values;
+}
+
+const QString kTaskOpen = QStringLiteral("TASKSCHEDULERITEM:");
+const QString kTaskClose = QStringLiteral("/TASKSCHEDULERITEM");
+const QString kAppliesTo = QStringLiteral("APPLIESTO:");
+const QString kNadoWhere = QStringLiteral("NADOWHERE:");
+
+// An empty line, the opening line with the kind, the definition lines, the closing line.
+QStringList taskLines(const TaskSchedulerItem& task) {
+    QStringList lines{QString(), kTaskOpen + task.kind};
+    if (!task.appliesTo.isEmpty())
+        lines << kAppliesTo + task.appliesTo;
+    if (!task.nadoWhere.isEmpty())
+        lines << kNadoWhere + task.nadoWhere;
+    for (const auto& [name, value] : task.settings)
+        lines << name + QLatin1Char(':') + value;
+    lines << kTaskClose;
+    return lines;
+}
+
+bool opensTask(const QString& line) {
+    return line.trimmed().startsWith(kTaskOpen, Qt::CaseInsensitive);
+}
+
+bool closesTask(const QString& line) {
+    return line.trimmed().compare(kTaskClose, Qt::CaseInsensitive) == 0;
+}
+
+// The task blocks; a block that is not closed ends with the part.
+QList<TaskSchedulerItem> taskBlocks(const QStringList& lines) {
+    QList<TaskSchedulerItem> tasks;
+    std::optional<TaskSchedulerItem> task;
+    for (const QString& line : lines) {
+        const QString trimmed = line.trimmed();
+        if (opensTask(line)) {
+            if (task)
+                tasks << *task;
+            task = TaskSchedulerItem{trimmed.mid(kTaskOpen.size()).trimmed().toUpper(), {}, {}, {}};
+        } else if (task && closesTask(line)) {
+            tasks << *task;
+            task.reset();
+        } else if (task && trimmed.startsWith(kAppliesTo, Qt::CaseInsensitive)) {
+            task->appliesTo = trimmed.mid(kAppliesTo.size()).trimmed().toUpper();
+        } else if (task && trimmed.startsWith(kNadoWhere, Qt::CaseInsensitive)) {
+            task->nadoWhere = trimmed.mid(kNadoWhere.size()).trimmed();
+        } else if (const qsizetype colon = trimmed.indexOf(QLatin1Char(':')); task && colon > 0) {
+            task->settings.append(
+                {trimmed.left(colon).trimmed(), trimmed.mid(colon + 1).trimmed()});
+        }
+    }
+    if (task)
+        tasks << *task;
+    return tasks;
+}
+
+QStringList withoutTaskBlocks(const QStringList& lines) {
+    QStringList kept;
+    bool inTask = false;
+    for (const QString& line : lines) {
+        if (opensTask(line))
+            inTask = true;
+        else if (!inTask)
+            kept << line;
+        else if (closesTask(line))
+            inTask = false;
+    }
+    return kept;
+}
+
 QStringList nonEmpty(const QStringList& lines) {
     QStringList kept;
     for (const QString& line : lines) {
@@ -134,6 +211,10 @@ QByteArray uninstallInformationText(const UninstallInformation& information) {
         misc << QStringLiteral("NOVIRTUALSTOREPROCESS:1");
     if (!information.openUrlUninstall.isEmpty())
         misc << QStringLiteral("OPENURLUNINSTALL:") + information.openUrlUninstall;
+    for (const QString& change : information.changedRights)
+        misc << QStringLiteral("MODIFYRIGHTS:") + change;
+    for (const TaskSchedulerItem& task : information.tasks)
+        misc << taskLines(task);
     out.part("MISCELLANEOUS", misc);
 
     QStringList files = information.files;
@@ -188,7 +269,7 @@ UninstallInformation parseUninstallInformation(const QByteArray& text) {
 
     const QStringList miscLines =
         partLines(lines, QStringLiteral("MISCELLANEOUS")).value_or(QStringList());
-    const QMap<QString, QString> misc = keyValues(miscLines);
+    const QMap<QString, QString> misc = keyValues(withoutTaskBlocks(miscLines));
     information.language = misc.value(QStringLiteral("LANGUAGE"), QStringLiteral("100")).toInt();
     information.uninstDiag = misc.value(QStringLiteral("UNINSTDIAG"));
     information.overwriteBackups = misc.value(QStringLiteral("OVFOLDERNUM")).toInt();
@@ -200,6 +281,8 @@ UninstallInformation parseUninstallInformation(const QByteArray& text) {
     information.uninstallShellRefresh = misc.value(QStringLiteral("UNINSTALLSHELLREFRESH")).toInt();
     information.noVirtualStoreProcess = misc.value(QStringLiteral("NOVIRTUALSTOREPROCESS")) == u"1";
     information.openUrlUninstall = misc.value(QStringLiteral("OPENURLUNINSTALL"));
+    information.changedRights = keyLines(miscLines, QStringLiteral("MODIFYRIGHTS:"));
+    information.tasks = taskBlocks(miscLines);
 
     const std::optional<QStringList> files = partLines(lines, QStringLiteral("UNINSTALLFILES"));
     if (!files)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/error.h"
+#include "setup/engine/setup_description.h"
 
 #include <QByteArray>
 #include <QString>
@@ -45,6 +46,13 @@ struct UninstallInformation {
     int uninstallShellRefresh = 0;
     bool noVirtualStoreProcess = false;
     QString openUrlUninstall;
+    // "MODIFYRIGHTS:" lines: the user rights the install changed, for the uninstaller to take
+    // back (rights_changes.h).
+    QStringList changedRights;
+    // "TASKSCHEDULERITEM:" blocks of the kinds UNINSTALLCREATE, UNINSTALLRUN and
+    // UNINSTALLDELETE, each after an empty line: the description's, then one UNINSTALLDELETE
+    // for every task the install made.
+    QList<TaskSchedulerItem> tasks;
 
     // <UNINSTALLFILES>: the files to delete, then, after "--SETUPCREATEDFOLDERSFLAG--", the
     // folders the install created, deepest first.

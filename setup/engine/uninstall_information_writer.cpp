@@ -83,6 +83,15 @@ UninstallInformation uninstallInformation(const InstallSession& session,
     information.uninstallShellRefresh = misc.uninstallShellRefresh;
     information.noVirtualStoreProcess = misc.noVirtualStoreProcess;
     information.openUrlUninstall = misc.openUrlUninstall;
+    information.changedRights = record.changedRights;
+    for (const TaskSchedulerItem& task : misc.tasks) {
+        if (task.kind.trimmed().toUpper().startsWith(QLatin1String("UNINSTALL")))
+            information.tasks << task;
+    }
+    for (TaskSchedulerItem task : record.createdTasks) {
+        task.kind = QStringLiteral("UNINSTALLDELETE");
+        information.tasks << task;
+    }
 
     for (auto line = description.uninstallFiles.crbegin();
          line != description.uninstallFiles.crend(); ++line) {

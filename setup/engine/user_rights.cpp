@@ -1,6 +1,11 @@
 #include "setup/engine/user_rights.h"
 
+#include "platform/logged_on_user.h"
+#include "platform/system_groups.h"
+
 #include <QStringList>
+
+#include <utility>
 
 namespace {
 
@@ -52,6 +57,12 @@ const QStringList kRights{
     QStringLiteral("SeUnsolicitedInputPrivilege"),
 };
 
+const std::pair<const char*, const char*> kWellKnownAccounts[] = {
+    {"ADMINISTRATORS", "S-1-5-32-544"},  {"USERS", "S-1-5-32-545"},
+    {"GUESTS", "S-1-5-32-546"},          {"POWER USERS", "S-1-5-32-547"},
+    {"AUTHENTICATED USERS", "S-1-5-11"}, {"EVERYONE", "S-1-1-0"},
+};
+
 } // namespace
 
 QString knownUserRight(const QString& name) {
@@ -59,5 +70,18 @@ QString knownUserRight(const QString& name) {
         if (right.compare(name, Qt::CaseInsensitive) == 0)
             return right;
     }
+    return {};
+}
+
+QString rightsAccount(const QString& name, const QString& loggedOnUser) {
+    const QString trimmed = name.trimmed();
+    for (const auto& [wellKnown, identifier] : kWellKnownAccounts) {
+        if (trimmed.compare(QLatin1String(wellKnown), Qt::CaseInsensitive) == 0)
+            return QLatin1String(identifier);
+    }
+    if (trimmed.compare(QLatin1String("CURRENT USER"), Qt::CaseInsensitive) == 0)
+        return loggedOnUser;
+    if (accountByName(trimmed) || groupExists(trimmed))
+        return trimmed;
     return {};
 }

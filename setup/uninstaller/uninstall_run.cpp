@@ -9,6 +9,9 @@
 #include "setup/engine/install_log.h"
 #include "setup/engine/installer_ui.h"
 #include "setup/engine/registry_statements.h"
+#include "setup/engine/rights_changes.h"
+#include "setup/engine/rights_policy.h"
+#include "setup/engine/scheduled_tasks.h"
 #include "setup/engine/section_parsers.h"
 #include "setup/engine/shell_folders.h"
 #include "setup/engine/string_table.h"
@@ -105,6 +108,41 @@ void applyRegistry(const QStringList& lines, RegistryStore& store, const QString
                                systemRoot(),   QProcessEnvironment::systemEnvironment(),
                                &store};
     applyRegistryStatements(parseRegistryStatements(lines), store, folders, QString(), unopened);
+}
+
+// The uninstall task blocks, on the systemd manager the install's tasks went to; failures are
+// told.
+void applyTasks(const UninstallInformation& information, const QProcessEnvironment& environment,
+                const UninstallMessages& messages) {
+    if (information.tasks.isEmpty())
+        return;
+    const bool administrator = information.installMode == 1;
+    std::optional<SystemdUnits> units = taskUnits(
+        administrator, environment, administrator ? std::nullopt : loggedOnUser(environment));
+    QStringList failed;
+    for (const QString& line :
+         applyUninstallTasks(information.tasks, {administrator, information.loggedOnUser},
+                             units ? &*units : nullptr)) {
+        if (line.startsWith(QLatin1String("ERROR:")))
+            failed << line;
+    }
+    if (!failed.isEmpty())
+        messages.tell(failed.join(QLatin1Char('\n')));
+}
+
+// The user rights the install changed go back as they were; what cannot is told.
+void restoreRights(const QStringList& lines, RegistryStore& store,
+                   const UninstallMessages& messages) {
+    QList<ChangedRight> changes;
+    for (const QString& line : lines) {
+        if (const std::optional<ChangedRight> change = ChangedRight::fromLine(line))
+            changes << *change;
+    }
+    RightsPolicy policy(store);
+    const QStringList failed = reverseRightsChanges(changes, policy);
+    if (!failed.isEmpty())
+        messages.tell(QStringLiteral("These user rights could not be restored:\n") +
+                      failed.join(QLatin1Char('\n')));
 }
 
 // The install's own entry, unless another install of the same title has taken it over since.
@@ -210,6 +248,8 @@ UninstallOutcome runUninstall(const UninstallRequest& request, UninstallContext&
         return {UninstallExit::Declined, {}};
 
     runPrograms(information.runPrograms, plan.programFolder);
+    applyTasks(information, context.environment, messages);
+    restoreRights(information.changedRights, context.registry, messages);
     try {
         if (!request.keepRegistry)
             applyRegistry(information.registry, context.registry, plan.programFolder);

@@ -51,9 +51,11 @@ struct UninstallOutcome {
 
 // Reverses the install that wrote the information file, holding the named lock
 // "OSTRELUNINSTALL" meanwhile: unless "/AUTO" asks first; then runs the <RUNPROGRAMS> (as
-// argument lists, no shell; waiting unless "<NOWAIT>"), applies the <REGISTRY> statements
-// (unless "/NR"), deletes the listed files, puts replaced files back from their backups, removes
-// the recorded folders that are empty, removes its own uninstall entry when it still names this
-// file, and deletes the information file. Everything is checked first (uninstall_plan.h): a
+// argument lists, no shell; waiting unless "<NOWAIT>"), makes, runs and deletes the tasks of
+// its UNINSTALL... blocks (deleting those the install made), takes back the user rights the
+// install changed, applies the <REGISTRY> statements (unless "/NR"), deletes the listed files,
+// puts replaced files back from their backups, removes the recorded folders that are empty,
+// removes its own uninstall entry when it still names this file, and deletes the information
+// file. Everything is checked first (uninstall_plan.h): a
 // file that asks for more is refused before anything changed.
 UninstallOutcome runUninstall(const UninstallRequest& request, UninstallContext& context);

@@ -1,6 +1,7 @@
 #include "setup/engine/scheduled_tasks.h"
 
 #include "platform/systemd_units.h"
+#include "setup/engine/install_record.h"
 #include "setup/engine/setup_description.h"
 #include "tests/setup/qt_printers.h"
 #include "tests/setup/setup_run_fixture.h"
@@ -145,6 +146,29 @@ TEST_F(ScheduledTasksTest, FailuresAreLogged) {
                                    "(systemctl daemon-reload ended with 1)")});
 }
 
+// The uninstaller's kinds act like the install's; the install's own kinds are not repeated.
+TEST_F(ScheduledTasksTest, UninstallBlocksActLikeTheInstallKinds) {
+    SystemdUnits system = units(false);
+    QList<TaskSchedulerItem> made;
+    applyScheduledTasks({task("CREATE", "Backup")}, {true, QStringLiteral("root")}, &system, &made);
+    ASSERT_EQ(made.size(), 1);
+    EXPECT_EQ(made[0].settings, task("CREATE", "Backup").settings);
+
+    calls_.clear();
+    EXPECT_EQ(applyUninstallTasks({task("UNINSTALLRUN", "Backup"), task("CREATE", "Other"),
+                                   task("uninstalldelete", "Backup")},
+                                  {true, QStringLiteral("root")}, &system),
+              QStringList({QStringLiteral("Success Running Task (Name: Backup)"),
+                           QStringLiteral("Success Deleting Task (Name: Backup)")}));
+    EXPECT_FALSE(unitExists(QStringLiteral("tallyhour-task-tallyhour-backup.timer")));
+    EXPECT_FALSE(unitExists(QStringLiteral("tallyhour-task-tallyhour-other.timer")));
+    EXPECT_EQ(applyUninstallTasks({task("UNINSTALLCREATE", "Later")},
+                                  {true, QStringLiteral("root")}, &system)
+                  .value(0)
+                  .left(39),
+              QStringLiteral("Success Creating Task (Name: Later): sy"));
+}
+
 TEST_F(ScheduledTasksTest, WithoutSystemdNothingIsMade) {
     EXPECT_EQ(applyScheduledTasks({task("CREATE", "Backup"), task("RUN", "Backup")},
                                   {true, QStringLiteral("root")}, nullptr),
@@ -159,9 +183,10 @@ using ScheduledTasksRunTest = SetupRunTest;
 
 // The test system's root has no running systemd: the run makes nothing and says why.
 TEST_F(ScheduledTasksRunTest, TheRunUsesTheSystemsSystemd) {
-    EXPECT_TRUE(createScheduledTasks(session_).isEmpty());
+    InstallRecord record;
+    EXPECT_TRUE(createScheduledTasks(session_, record).isEmpty());
     session_.description.misc.tasks << task("CREATE", "Backup");
-    EXPECT_EQ(createScheduledTasks(session_).value(0),
+    EXPECT_EQ(createScheduledTasks(session_, record).value(0),
               QStringLiteral("ERROR: Task scheduler service expected on your OS, but is either "
                              "not running or not available."));
 }

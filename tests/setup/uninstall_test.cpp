@@ -61,13 +61,13 @@ protected:
             path(QStringLiteral("source/Setup")),
             QStringList{QStringLiteral("/SILENT"), QStringLiteral("/D=") + programFolder()} +
                 switches,
-            path(QStringLiteral("source")), sandbox_.installEnvironment());
+            path(QStringLiteral("source")), environment_);
         errors_ = run.errors + silentErrorLine(path(QStringLiteral("tmp")));
         return run.exitCode;
     }
     int uninstall(const QString& program, const QStringList& arguments) {
-        const SetupSandbox::Run run = sandbox_.run(program, arguments, path(QStringLiteral("work")),
-                                                   sandbox_.installEnvironment());
+        const SetupSandbox::Run run =
+            sandbox_.run(program, arguments, path(QStringLiteral("work")), environment_);
         errors_ = run.errors;
         return run.exitCode;
     }
@@ -111,6 +111,7 @@ protected:
     }
 
     SetupSandbox sandbox_;
+    QProcessEnvironment environment_ = sandbox_.installEnvironment();
     QString errors_;
 };
 
@@ -239,6 +240,11 @@ TEST_F(UninstallTest, TakenInformationNameGivesTheNextNumber) {
 TEST_F(UninstallTest, InformationFileMatchesTheExpectedFile) {
     buildPackage(description("<MISCELLANEOUS>\r\nUNINSTDIAG:1\r\nOPENPROGRAM:<PROGRAMFOLDER>\\"
                              "tallyhour\r\nOPENURLUNINSTALL:http://quill.example/bye\r\n"
+                             "MODIFYRIGHTS:Everyone <TYPE> ADD <RIGHT> SeServiceLogonRight\r\n"
+                             "TASKSCHEDULERITEM:UninstallRun\r\nAPPLIESTO:ALL\r\n"
+                             "TaskName: Farewell\r\nActionEXE: /usr/bin/true\r\n"
+                             "/TASKSCHEDULERITEM\r\nTASKSCHEDULERITEM:CREATE\r\n"
+                             "TaskName:Now\r\nActionEXE:/usr/bin/true\r\n/TASKSCHEDULERITEM\r\n"
                              "</MISCELLANEOUS>\r\n<UNINSTALLRUNPROGRAMS>\r\n"
                              "<PROGRAMFOLDER>\\tallyhour --forget \"all data\" <NOWAIT>\r\n"
                              "</UNINSTALLRUNPROGRAMS>\r\n")
@@ -274,6 +280,49 @@ TEST_F(UninstallTest, InformationFileMatchesTheExpectedFile) {
     ASSERT_TRUE(expected.open(QIODevice::ReadOnly));
     const QByteArray wanted = expected.readAll();
     EXPECT_EQ(written.toStdString(), wanted.toStdString());
+}
+
+// On a system with systemd, the uninstaller runs its own task blocks and deletes the units of
+// the tasks the install made. systemctl is a script of the test that records its calls.
+TEST_F(UninstallTest, UninstallerRunsItsTasksAndDeletesThoseTheInstallMade) {
+    ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("root/run/systemd/system"))));
+    ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("work/bin"))));
+    const QString calls = path(QStringLiteral("work/systemctl.calls"));
+    sandbox_.write(QStringLiteral("work/bin/systemctl"),
+                   "#!/bin/sh\necho \"$*\" >> '" + calls.toUtf8() + "'\n");
+    QFile::setPermissions(path(QStringLiteral("work/bin/systemctl")),
+                          QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    environment_.insert(QStringLiteral("PATH"), path(QStringLiteral("work/bin:")) +
+                                                    environment_.value(QStringLiteral("PATH")));
+    buildPackage(description("<MISCELLANEOUS>\r\nTASKSCHEDULERITEM:CREATE\r\nTaskName:Backup\r\n"
+                             "TaskFolder:Tallyhour\r\nActionEXE:/usr/bin/true\r\n"
+                             "TriggerType:TASK_TRIGGER_BOOT\r\n/TASKSCHEDULERITEM\r\n"
+                             "TASKSCHEDULERITEM:UNINSTALLRUN\r\nTaskName:Backup\r\n"
+                             "TaskFolder:Tallyhour\r\nActionEXE:/usr/bin/true\r\n"
+                             "/TASKSCHEDULERITEM\r\n</MISCELLANEOUS>\r\n")
+                     .replace("@WORK@", path(QStringLiteral("work")).toUtf8()));
+    ASSERT_EQ(install(), 0) << errors_.toStdString();
+    const QString units = path(isAdministrator() ? QStringLiteral("root/etc/systemd/system")
+                                                 : QStringLiteral("home/.config/systemd/user"));
+    const QString unit = QStringLiteral("tallyhour-task-tallyhour-backup");
+    ASSERT_TRUE(QFileInfo::exists(units + u'/' + unit + QStringLiteral(".timer")));
+    EXPECT_TRUE(sandbox_.read(QStringLiteral("work/Apps/Tallyhour/Ostrelun.dat"))
+                    .contains("TASKSCHEDULERITEM:UNINSTALLDELETE\r\nTaskName:Backup\r\n"));
+
+    sandbox_.write(QStringLiteral("work/systemctl.calls"), {});
+    EXPECT_EQ(uninstall(uninstaller(), {information(), QStringLiteral("/AUTO")}), 0)
+        << errors_.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(units + u'/' + unit + QStringLiteral(".timer")));
+    EXPECT_FALSE(QFileInfo::exists(units + u'/' + unit + QStringLiteral(".service")));
+    const QStringList called =
+        QString::fromUtf8(sandbox_.read(QStringLiteral("work/systemctl.calls")))
+            .split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(called.size(), 3) << called.join(u'|').toStdString();
+    EXPECT_TRUE(called[0].endsWith(QStringLiteral("start --no-block ") + unit +
+                                   QStringLiteral(".service")));
+    EXPECT_TRUE(
+        called[1].endsWith(QStringLiteral("disable --now ") + unit + QStringLiteral(".timer")));
+    EXPECT_TRUE(called[2].endsWith(QStringLiteral("daemon-reload")));
 }
 
 // Cancel after the uninstall information file exists runs the installed uninstaller; before,

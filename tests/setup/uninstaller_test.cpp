@@ -2,6 +2,7 @@
 // the checks that keep a crafted information file from deleting anything.
 #include "platform/named_lock.h"
 #include "platform/registry_store.h"
+#include "setup/engine/rights_policy.h"
 #include "setup/engine/string_table.h"
 #include "setup/engine/uninstall_information.h"
 #include "setup/uninstaller/uninstall_run.h"
@@ -72,6 +73,17 @@ UninstallInformation sampleInformation() {
     information.uninstallShellRefresh = 3;
     information.noVirtualStoreProcess = true;
     information.openUrlUninstall = QStringLiteral("http://tool.example/bye");
+    information.changedRights = {QStringLiteral("S-1-1-0<TYPE>ADD<RIGHT>SeServiceLogonRight"),
+                                 QStringLiteral("root<TYPE>REMOVE<RIGHT>SeBackupPrivilege")};
+    information.tasks = {{QStringLiteral("UNINSTALLRUN"),
+                          QStringLiteral("ADMIN"),
+                          QString(),
+                          {{QStringLiteral("TaskName"), QStringLiteral("Clean up")},
+                           {QStringLiteral("ActionExe"), QStringLiteral("/opt/Tool/tool")}}},
+                         {QStringLiteral("UNINSTALLDELETE"),
+                          {},
+                          {},
+                          {{QStringLiteral("TaskName"), QStringLiteral("Daily")}}}};
     information.files = {QStringLiteral("/opt/Tool/tool"), QStringLiteral("/opt/Tool/a b.txt")};
     information.createdFolders = {QStringLiteral("/opt/Tool/data"), QStringLiteral("/opt/Tool")};
     information.registry = {QStringLiteral("DELETEKEY:HKEY_LOCAL_MACHINE\\SOFTWARE\\Tool")};
@@ -190,6 +202,19 @@ TEST_F(UninstallRunTest, RunsTheUninstallProgramsWithoutAShell) {
     EXPECT_TRUE(QFile::exists(path("outside/a; touch b")));
     EXPECT_FALSE(QFile::exists(path("outside/a")));
     EXPECT_TRUE(ui_.notices.isEmpty()); // /AUTO ends without a notice
+}
+
+// The rights the install changed go back: an added one is taken away, a removed one given again.
+TEST_F(UninstallRunTest, TakesBackTheChangedUserRights) {
+    RegistryStore store(
+        RegistryHivePaths{path("machine.reg"), path("users.reg"), path("user.reg")});
+    RightsPolicy policy(store);
+    policy.grant(QStringLiteral("S-1-1-0"), QStringLiteral("SeServiceLogonRight"));
+    information_.changedRights = {QStringLiteral("S-1-1-0<TYPE>ADD<RIGHT>SeServiceLogonRight"),
+                                  QStringLiteral("root<TYPE>REMOVE<RIGHT>SeBackupPrivilege")};
+    EXPECT_EQ(uninstall(), UninstallExit::Removed);
+    EXPECT_FALSE(policy.holds(QStringLiteral("S-1-1-0"), QStringLiteral("SeServiceLogonRight")));
+    EXPECT_TRUE(policy.holds(QStringLiteral("root"), QStringLiteral("SeBackupPrivilege")));
 }
 
 TEST_F(UninstallRunTest, WaitsForAnotherUninstall) {

@@ -1,0 +1,6 @@
+#pragma once
+
+#include <QString>
+
+// Whether the name is a group of this machine's group database.
+bool groupExists(const QString& name);
