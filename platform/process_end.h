@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QtGlobal>
+
+#include <chrono>
+
+class ProcessTable;
+class Waiter;
+
+// Ends a process: asks it to end (SIGTERM) and, when it still runs after the grace period,
+// kills it (SIGKILL) and gives it another grace period to go. Waits through `waiter` in steps.
+// True when the process has ended (or was gone already); false when it may not be signalled
+// (another user's process) or outlives both periods.
+bool endProcess(const ProcessTable& table, qint64 pid, Waiter& waiter,
+                std::chrono::milliseconds grace);

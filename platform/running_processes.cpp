@@ -1,0 +1,123 @@
+#include "platform/running_processes.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <dirent.h>
+#include <limits.h>
+#include <unistd.h>
+
+#include <memory>
+#include <optional>
+
+namespace {
+
+// What the kernel appends to the link of an executable that was replaced on disk while the
+// process runs: still the same program file.
+constexpr char kDeletedMark[] = " (deleted)";
+
+bool isProcessNumber(const char* name) {
+    if (*name == '\0')
+        return false;
+    for (const char* c = name; *c != '\0'; ++c) {
+        if (*c < '0' || *c > '9')
+            return false;
+    }
+    return true;
+}
+
+QString executableOf(const QByteArray& processFolder) {
+    char target[PATH_MAX];
+    const ssize_t length =
+        ::readlink((processFolder + "exe").constData(), target, sizeof target - 1);
+    if (length <= 0)
+        return {};
+    QByteArray path(target, length);
+    if (path.endsWith(kDeletedMark))
+        path.chop(sizeof kDeletedMark - 1);
+    return QFile::decodeName(path);
+}
+
+// The state letter and the parent of /proc/<pid>/stat: "pid (name) S ppid ...". The name may
+// hold blanks and parentheses; the last ')' ends it.
+struct ProcessStat {
+    char state = '\0';
+    qint64 parent = 0;
+};
+
+std::optional<ProcessStat> statOf(const QByteArray& processFolder) {
+    QFile file(QFile::decodeName(processFolder + "stat"));
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray text = file.readAll();
+    const qsizetype close = text.lastIndexOf(')');
+    if (close < 0)
+        return std::nullopt;
+    const QList<QByteArray> fields = text.mid(close + 1).simplified().split(' ');
+    if (fields.size() < 2 || fields[0].isEmpty())
+        return std::nullopt;
+    return ProcessStat{fields[0].at(0), fields[1].toLongLong()};
+}
+
+bool isInside(const QString& path, const QString& folder) {
+    const QString cleanFolder = QDir::cleanPath(folder);
+    if (cleanFolder.isEmpty())
+        return false;
+    if (cleanFolder == QLatin1String("/"))
+        return true;
+    return QDir::cleanPath(path).startsWith(cleanFolder + QLatin1Char('/'));
+}
+
+} // namespace
+
+ProcessTable::ProcessTable(const QString& procRoot) : root_(QFile::encodeName(procRoot)) {
+    if (!root_.endsWith('/'))
+        root_ += '/';
+}
+
+std::vector<RunningProcess> ProcessTable::processes() const {
+    std::vector<RunningProcess> found;
+    const std::unique_ptr<DIR, int (*)(DIR*)> table(::opendir(root_.constData()), ::closedir);
+    if (!table)
+        return found;
+    while (const dirent* entry = ::readdir(table.get())) {
+        if (!isProcessNumber(entry->d_name))
+            continue;
+        const QString executable = executableOf(root_ + entry->d_name + '/');
+        if (!executable.isEmpty())
+            found.push_back({QByteArray(entry->d_name).toLongLong(), executable});
+    }
+    return found;
+}
+
+std::vector<qint64> ProcessTable::ownLineage() const {
+    std::vector<qint64> lineage;
+    qint64 pid = ::getpid();
+    while (pid > 0 && lineage.size() < 4096) {
+        lineage.push_back(pid);
+        const std::optional<ProcessStat> stat = statOf(root_ + QByteArray::number(pid) + '/');
+        if (!stat)
+            break;
+        pid = stat->parent;
+    }
+    return lineage;
+}
+
+bool ProcessTable::hasEnded(qint64 pid) const {
+    const std::optional<ProcessStat> stat = statOf(root_ + QByteArray::number(pid) + '/');
+    return !stat || stat->state == 'Z' || stat->state == 'X';
+}
+
+std::vector<RunningProcess> processesInside(const std::vector<RunningProcess>& processes,
+                                            const QStringList& folders) {
+    std::vector<RunningProcess> inside;
+    for (const RunningProcess& process : processes) {
+        for (const QString& folder : folders) {
+            if (isInside(process.executable, folder)) {
+                inside.push_back(process);
+                break;
+            }
+        }
+    }
+    return inside;
+}
