@@ -37,6 +37,7 @@ void writePackage(const PackageRequest& request) {
         {payload_id::uninstaller, request.uninstaller},
         {payload_id::updateModule, request.updateModule},
         {payload_id::intermediary, request.intermediary},
+        {payload_id::permissionTool, request.permissionTool},
     };
     for (const auto& [id, path] : optional) {
         if (!path.isEmpty())

@@ -10,6 +10,7 @@ struct PackageRequest {
     QString uninstaller; // optional payload entries
     QString updateModule;
     QString intermediary;
+    QString permissionTool;
 };
 
 // Enciphers the description and writes either the enciphered description file (CR LF lines,

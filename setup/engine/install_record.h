@@ -28,4 +28,7 @@ struct InstallRecord {
     QStringList changedRights;
     // Scheduled tasks the run made (CREATE blocks); the uninstaller deletes them.
     QList<TaskSchedulerItem> createdTasks;
+    // "ACLCUSTOMLINE:" lines for the uninstaller, in the order it applies them
+    // (security_permissions.h).
+    QStringList permissionLines;
 };

@@ -13,6 +13,7 @@
 #include "setup/engine/rights_changes.h"
 #include "setup/engine/rollback.h"
 #include "setup/engine/scheduled_tasks.h"
+#include "setup/engine/security_permissions.h"
 #include "setup/engine/shortcuts.h"
 #include "setup/engine/uninstall_entry.h"
 #include "setup/engine/uninstall_information.h"
@@ -103,6 +104,7 @@ bool runInstall(InstallSession& session, const Clock& clock) {
             log.note(line);
         for (const QString& line : createScheduledTasks(session, record))
             log.note(line);
+        applySecurityPermissions(session, record, log);
         if (uninstallSupport) {
             record.uninstallRegistry << writeUninstallEntry(
                 session,

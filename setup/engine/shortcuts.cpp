@@ -103,6 +103,9 @@ bool createShortcut(InstallSession& session, const Shortcut& shortcut, InstallRe
     } else {
         DesktopEntry entry;
         entry.name = shortcut.name;
+        // A <NOUAC> shortcut is made like any other: Linux asks for no elevation when a program
+        // starts, so there is nothing for an intermediary program or a helper task to spare the
+        // user, and the entry runs the program itself.
         entry.program = program;
         // The uninstaller is told which install to remove.
         entry.arguments = uninstaller ? QStringList{session.files.uninstallInformation}

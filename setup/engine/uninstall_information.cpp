@@ -215,6 +215,8 @@ QByteArray uninstallInformationText(const UninstallInformation& information) {
         misc << QStringLiteral("MODIFYRIGHTS:") + change;
     for (const TaskSchedulerItem& task : information.tasks)
         misc << taskLines(task);
+    for (const QString& line : information.permissionLines)
+        misc << QStringLiteral("ACLCUSTOMLINE:") + line;
     out.part("MISCELLANEOUS", misc);
 
     QStringList files = information.files;
@@ -283,6 +285,8 @@ UninstallInformation parseUninstallInformation(const QByteArray& text) {
     information.openUrlUninstall = misc.value(QStringLiteral("OPENURLUNINSTALL"));
     information.changedRights = keyLines(miscLines, QStringLiteral("MODIFYRIGHTS:"));
     information.tasks = taskBlocks(miscLines);
+    information.permissionLines =
+        keyLines(withoutTaskBlocks(miscLines), QStringLiteral("ACLCUSTOMLINE:"));
 
     const std::optional<QStringList> files = partLines(lines, QStringLiteral("UNINSTALLFILES"));
     if (!files)

@@ -53,6 +53,9 @@ struct UninstallInformation {
     // UNINSTALLDELETE, each after an empty line: the description's, then one UNINSTALLDELETE
     // for every task the install made.
     QList<TaskSchedulerItem> tasks;
+    // "ACLCUSTOMLINE:" lines: permission tool command lines the uninstaller applies in order
+    // (permission_tool.h).
+    QStringList permissionLines;
 
     // <UNINSTALLFILES>: the files to delete, then, after "--SETUPCREATEDFOLDERSFLAG--", the
     // folders the install created, deepest first.

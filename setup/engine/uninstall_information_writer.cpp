@@ -92,6 +92,7 @@ UninstallInformation uninstallInformation(const InstallSession& session,
         task.kind = QStringLiteral("UNINSTALLDELETE");
         information.tasks << task;
     }
+    information.permissionLines = record.permissionLines;
 
     for (auto line = description.uninstallFiles.crbegin();
          line != description.uninstallFiles.crend(); ++line) {

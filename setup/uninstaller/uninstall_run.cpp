@@ -8,6 +8,7 @@
 #include "setup/engine/folder_tokens.h"
 #include "setup/engine/install_log.h"
 #include "setup/engine/installer_ui.h"
+#include "setup/engine/permission_tool.h"
 #include "setup/engine/registry_statements.h"
 #include "setup/engine/rights_changes.h"
 #include "setup/engine/rights_policy.h"
@@ -145,6 +146,23 @@ void restoreRights(const QStringList& lines, RegistryStore& store,
                       failed.join(QLatin1Char('\n')));
 }
 
+// The "ACLCUSTOMLINE:" lines in order, each the permission tool's work done here; what fails is
+// told.
+void applyPermissionLines(const QStringList& lines, const UninstallMessages& messages) {
+    QStringList failed;
+    for (const QString& line : lines) {
+        const std::optional<PermissionRequest> request =
+            permissionRequest(QProcess::splitCommand(line));
+        const int code = static_cast<int>(request ? changePermissions(*request).exit
+                                                  : PermissionExit::WrongCommandLine);
+        if (code != 0)
+            failed << line + QStringLiteral(" (") + permissionToolMeaning(code) + u')';
+    }
+    if (!failed.isEmpty())
+        messages.tell(QStringLiteral("These permissions could not be set:\n") +
+                      failed.join(QLatin1Char('\n')));
+}
+
 // The install's own entry, unless another install of the same title has taken it over since.
 void removeOwnEntry(const UninstallInformation& information, const UninstallPlan& plan,
                     RegistryStore& store) {
@@ -250,6 +268,7 @@ UninstallOutcome runUninstall(const UninstallRequest& request, UninstallContext&
     runPrograms(information.runPrograms, plan.programFolder);
     applyTasks(information, context.environment, messages);
     restoreRights(information.changedRights, context.registry, messages);
+    applyPermissionLines(information.permissionLines, messages);
     try {
         if (!request.keepRegistry)
             applyRegistry(information.registry, context.registry, plan.programFolder);

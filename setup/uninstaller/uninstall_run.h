@@ -53,7 +53,8 @@ struct UninstallOutcome {
 // "OSTRELUNINSTALL" meanwhile: unless "/AUTO" asks first; then runs the <RUNPROGRAMS> (as
 // argument lists, no shell; waiting unless "<NOWAIT>"), makes, runs and deletes the tasks of
 // its UNINSTALL... blocks (deleting those the install made), takes back the user rights the
-// install changed, applies the <REGISTRY> statements (unless "/NR"), deletes the listed files,
+// install changed, applies the "ACLCUSTOMLINE:" permission lines in order, applies the
+// <REGISTRY> statements (unless "/NR"), deletes the listed files,
 // puts replaced files back from their backups, removes the recorded folders that are empty,
 // removes its own uninstall entry when it still names this file, and deletes the information
 // file. Everything is checked first (uninstall_plan.h): a

@@ -48,9 +48,14 @@ RegistryHivePaths SetupSandbox::registryHives() const {
 SetupSandbox::Run SetupSandbox::buildPackage(const QByteArray& description,
                                              bool withUninstaller) const {
     write(QStringLiteral("work/plain.dat"), description);
-    QStringList arguments{QStringLiteral("--description"), path(QStringLiteral("work/plain.dat")),
-                          QStringLiteral("--stub"),        QStringLiteral(SETUP_PROGRAM),
-                          QStringLiteral("--output"),      path(QStringLiteral("source/Setup"))};
+    QStringList arguments{QStringLiteral("--description"),
+                          path(QStringLiteral("work/plain.dat")),
+                          QStringLiteral("--stub"),
+                          QStringLiteral(SETUP_PROGRAM),
+                          QStringLiteral("--output"),
+                          path(QStringLiteral("source/Setup")),
+                          QStringLiteral("--permission-tool"),
+                          QStringLiteral(PERMISSION_TOOL_PROGRAM)};
     if (withUninstaller)
         arguments << QStringLiteral("--uninstaller") << QStringLiteral(UNINSTALLER_PROGRAM);
     const Run built =

@@ -42,7 +42,8 @@ public:
             const QProcessEnvironment& environment) const;
 
     // Makes the package source/Setup with setup-builder from a plain description (written to
-    // work/plain.dat and removed again), with the uninstaller as its payload when asked.
+    // work/plain.dat and removed again), with the permission tool and, when asked, the
+    // uninstaller as its payload.
     Run buildPackage(const QByteArray& description, bool withUninstaller = false) const;
 
     void write(const QString& relative, const QByteArray& bytes) const;

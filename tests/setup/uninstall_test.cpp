@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 #include <gtest/gtest.h>
 
 namespace {
@@ -323,6 +324,72 @@ TEST_F(UninstallTest, UninstallerRunsItsTasksAndDeletesThoseTheInstallMade) {
     EXPECT_TRUE(
         called[1].endsWith(QStringLiteral("disable --now ") + unit + QStringLiteral(".timer")));
     EXPECT_TRUE(called[2].endsWith(QStringLiteral("daemon-reload")));
+}
+
+// The ACL entries of a file, as getfacl gives them.
+QString aclOf(const QString& path) {
+    QProcess getfacl;
+    getfacl.start(QStringLiteral("getfacl"),
+                  {QStringLiteral("-c"), QStringLiteral("-p"), QStringLiteral("-E"), path});
+    getfacl.waitForFinished();
+    return QString::fromLocal8Bit(getfacl.readAllStandardOutput())
+        .split(u'\n', Qt::SkipEmptyParts)
+        .join(u',');
+}
+
+// ACLITEM blocks run the permission tool from the package; the information file lists the
+// restoring lines last first, then the items for the uninstall, and the uninstaller applies them
+// in that order. An item the tool refuses shows the notice and the install goes on.
+TEST_F(UninstallTest, PermissionsAreSetAndTheUninstallerPutsThemBack) {
+    if (QStandardPaths::findExecutable(QStringLiteral("setfacl")).isEmpty() ||
+        QStandardPaths::findExecutable(QStringLiteral("getfacl")).isEmpty())
+        GTEST_SKIP() << "getfacl and setfacl (package acl) are not installed";
+    const QString shared = path(QStringLiteral("work/notes.txt"));
+    sandbox_.write(QStringLiteral("work/notes.txt"), "the user's notes");
+    QFile::setPermissions(shared, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                      QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    const QString before = aclOf(shared);
+    const QByteArray item = "ACLITEM:\r\nACLOBJECT:" + shared.toUtf8() + "\r\n";
+    buildPackage(description("<MISCELLANEOUS>\r\n" + item +
+                             "ACLAPPLIESTO:Everyone\r\nACLPERMISSION:WRITE\r\n"
+                             "ACLMODE:GRANT (ADD TO)\r\n/ACLITEM\r\n" +
+                             item +
+                             "ACLAPPLIESTO:root\r\nACLPERMISSION:READ\r\nACLMODE:SET\r\n"
+                             "/ACLITEM\r\n" +
+                             item +
+                             "ACLWHEN:UNINSTALL\r\nACLAPPLIESTO:root\r\nACLPERMISSION:FULL\r\n"
+                             "ACLMODE:SET\r\n/ACLITEM\r\n" +
+                             item +
+                             "ACLAPPLIESTO:no-such-account-here\r\nACLPERMISSION:FULL\r\n"
+                             "ACLMODE:SET\r\n/ACLITEM\r\n</MISCELLANEOUS>\r\n")
+                     .replace("@WORK@", path(QStringLiteral("work")).toUtf8()));
+    ASSERT_EQ(install(), 0) << errors_.toStdString();
+    EXPECT_TRUE(errors_.contains(QStringLiteral("Notice: There was a problem setting security "
+                                                "permissions on your computer.")))
+        << errors_.toStdString();
+    EXPECT_EQ(aclOf(shared),
+              QStringLiteral("user::rw-,user:root:r--,group::r--,mask::r--,other::rw-"));
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("tmp/Ostrel-SetACL.exe"))));
+
+    const QList<QByteArray> lines =
+        sandbox_.read(QStringLiteral("work/Apps/Tallyhour/Ostrelun.dat")).split('\n');
+    QStringList permissionLines;
+    for (const QByteArray& line : lines) {
+        if (line.startsWith("ACLCUSTOMLINE:"))
+            permissionLines << QString::fromUtf8(line.mid(14)).trimmed();
+    }
+    ASSERT_EQ(permissionLines.size(), 3);
+    EXPECT_EQ(permissionLines[0], QStringLiteral("/OBJECT:") + shared +
+                                      QStringLiteral(" /RESTORE:user::rw-,group::r--,other::rw-"));
+    EXPECT_EQ(permissionLines[1],
+              QStringLiteral("/OBJECT:") + shared + QStringLiteral(" /RESTORE:") + before);
+    EXPECT_EQ(permissionLines[2], QStringLiteral("/OBJECT:") + shared +
+                                      QStringLiteral(" /WHO:root /PERMISSION:FULL /MODE:SET"));
+
+    EXPECT_EQ(uninstall(uninstaller(), {information(), QStringLiteral("/AUTO")}), 0)
+        << errors_.toStdString();
+    EXPECT_EQ(aclOf(shared),
+              QStringLiteral("user::rw-,user:root:rwx,group::r--,mask::rwx,other::r--"));
 }
 
 // Cancel after the uninstall information file exists runs the installed uninstaller; before,
