@@ -2,11 +2,14 @@
 
 #include "platform/atomic_file.h"
 #include "platform/file_staging.h"
+#include "platform/version_info.h"
 #include "setup/engine/install_log.h"
 #include "setup/engine/install_record.h"
+#include "setup/engine/prerequisite_checks.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSet>
 
 #include <cstdio>
@@ -69,29 +72,67 @@ QByteArray indexText(const QList<FileBackup>& backups) {
     return text;
 }
 
-void backUp(const QString& target, const QString& programFolder, InstallRecord& record) {
-    const QString folder = overwriteBackupFolder(programFolder);
+// Saves the file into the backup folder as prefix + number + ".bak" and rewrites the folder's
+// index with every backup made so far.
+void backUp(const QString& target, const QString& folder, const QString& prefix,
+            QList<FileBackup>& backups) {
     if (!QDir().mkpath(folder))
         throw CopyError("the backup folder cannot be created: " + folder.toStdString());
-    const QString copy =
-        folder + QStringLiteral("/ov%1.bak").arg(record.overwriteBackups.size() + 1);
+    const QString copy = folder + QStringLiteral("/%1%2.bak").arg(prefix).arg(backups.size() + 1);
     QFile::remove(copy);
     if (!QFile::copy(target, copy))
         throw CopyError("the file to replace cannot be saved: " + target.toStdString());
-    record.overwriteBackups.append({target, copy});
+    backups.append({target, copy});
     const QString index = folder + QStringLiteral("/ovindex.dat");
     try {
-        writeFileAtomically(index, indexText(record.overwriteBackups));
+        writeFileAtomically(index, indexText(backups));
     } catch (const Error& error) {
         throw CopyError(std::string("the backup index cannot be written: ") + error.what());
     }
     QFile::setPermissions(index, kReadOnly);
 }
 
+// Whether the source's version is greater than that of the target it would replace; logged. A
+// version that cannot be read keeps the target.
+bool sourceIsNewer(const CopyEntry& entry, InstallLog& log) {
+    const QString source = readFileVersion(entry.source);
+    if (source.isEmpty()) {
+        log.note(QStringLiteral("Cannot get version info for the source file...file NOT "
+                                "copied!!!"));
+        return false;
+    }
+    const QString target = readFileVersion(entry.target);
+    if (target.isEmpty()) {
+        log.note(QStringLiteral("Cannot get version info for the target file...file NOT "
+                                "copied!!!"));
+        return false;
+    }
+    if (compareVersions(source, target) <= 0) {
+        log.note(QStringLiteral("The file there (version %1) is as new as this one (version %2) "
+                                "or newer...file NOT copied")
+                     .arg(target, source));
+        return false;
+    }
+    log.note(QStringLiteral("Replacing version %1 with the newer version %2").arg(target, source));
+    return true;
+}
+
 } // namespace
 
 QString overwriteBackupFolder(const QString& programFolder) {
     return programFolder + QStringLiteral("/OverwriteFileBackups");
+}
+
+QString systemFileBackupFolder(const QString& programFolder) {
+    return programFolder + QStringLiteral("/SystemFileBackups");
+}
+
+bool isSharedLibrary(const QString& path) {
+    static const QRegularExpression library(QStringLiteral(R"(\.so(\.\d+)*$)"));
+    const QString name = QFileInfo(path).fileName();
+    return library.match(name).hasMatch() ||
+           name.endsWith(QLatin1String(".dll"), Qt::CaseInsensitive) ||
+           name.endsWith(QLatin1String(".ocx"), Qt::CaseInsensitive);
 }
 
 QStringList existingProgramFiles(const QList<CopyEntry>& entries, const QString& programFolder) {
@@ -136,7 +177,18 @@ void copyEntry(const CopyEntry& entry, const QString& programFolder, InstallReco
             throw CopyError("the target folder cannot be created: " + folder.toStdString());
     }
     const bool exists = QFileInfo::exists(entry.target);
-    if (exists && !isInside(entry.target, programFolder)) {
+    const bool outside = !isInside(entry.target, programFolder);
+    const bool library = isSharedLibrary(entry.target);
+    if (exists && (entry.systemFile || entry.uninstaller || library)) {
+        if (!sourceIsNewer(entry, log))
+            return;
+        if (entry.systemFile)
+            backUp(entry.target, systemFileBackupFolder(programFolder), QStringLiteral("sf"),
+                   record.systemFileBackups);
+        else if (outside)
+            backUp(entry.target, overwriteBackupFolder(programFolder), QStringLiteral("ov"),
+                   record.overwriteBackups);
+    } else if (exists && outside) {
         if (entry.overwriteMode != 1) {
             log.note(entry.target +
                      QStringLiteral(" already exists in the folder (not in or under the "
@@ -145,9 +197,17 @@ void copyEntry(const CopyEntry& entry, const QString& programFolder, InstallReco
                                     "unpredictable results for the user."));
             return;
         }
-        backUp(entry.target, programFolder, record);
+        backUp(entry.target, overwriteBackupFolder(programFolder), QStringLiteral("ov"),
+               record.overwriteBackups);
     }
-    if (stage(entry, record, staged) == QFileInfo(entry.source).size())
+    const qint64 copied = stage(entry, record, staged);
+    if (entry.systemFile && exists)
+        QFile::setPermissions(staged.last().copy, QFile::permissions(entry.target));
+    // Shared libraries have no registration entry point: the loader finds them by their folder.
+    if (entry.systemFile && library)
+        log.note(QStringLiteral("File registration: not needed for a shared library on this "
+                                "system"));
+    if (copied == QFileInfo(entry.source).size())
         return;
     if (entry.errorMode == 0) {
         log.note(QStringLiteral("WARNING: Seemingly unsuccessful file copy - error mode is 0"));

@@ -21,6 +21,12 @@ public:
 // Where replaced files outside the program folder are saved, with the index "ovindex.dat" (one
 // line per backup: the backup's file name, a tab, the replaced file's path), read-only.
 QString overwriteBackupFolder(const QString& programFolder);
+// Where replaced system files are saved, with an index of the same form.
+QString systemFileBackupFolder(const QString& programFolder);
+
+// A shared library by its name: "*.so" or "*.so.N..." here, and the ".dll" and ".ocx" names of
+// descriptions written for Windows.
+bool isSharedLibrary(const QString& path);
 
 // The targets of the list that already exist in the program folder or below it.
 QStringList existingProgramFiles(const QList<CopyEntry>& entries, const QString& programFolder);
@@ -29,8 +35,12 @@ QStringList existingProgramFiles(const QList<CopyEntry>& entries, const QString&
 // copied and on disk, renamed over their targets (platform/file_staging.h): a crash leaves every
 // target old or new, without a wait for the disk after each file. Missing target folders are
 // created and recorded.
-// A target that exists outside the program folder is replaced only with overwrite mode 1, after
-// its content was saved to the backup folder; with mode 0 it is left alone. A copied file whose
+// A system file, a shared library or the uninstaller that exists is replaced only when both
+// versions (platform/version_info.h) can be read and the source's is greater; a replaced system
+// file is saved to "SystemFileBackups" first and the new one takes its permissions, a replaced
+// library outside the program folder is saved to "OverwriteFileBackups". Any other target that
+// exists outside the program folder is replaced only with overwrite mode 1, after its content
+// was saved to the backup folder; with mode 0 it is left alone. A copied file whose
 // size differs from its source is "seemingly unsuccessful": logged, and with an error mode other
 // than 0 also passed to tellCorrupted; the copy goes on. Every file written is recorded before
 // the next one starts, so a CopyError leaves a record a rollback can take back completely; so

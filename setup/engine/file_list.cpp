@@ -48,8 +48,10 @@ QList<CopyEntry> copyEntries(const InstallFile& file, const QString& sourceFolde
                              const TokenFolders& tokens) {
     const QString source = linuxPath(file.source.mid(1)); // without the leading backslash
     const QString target = installPath(file.target, tokens);
-    const auto entry = [&file](const QString& from, const QString& to) {
-        return CopyEntry{from, to, file.errorMode, file.overwriteMode};
+    const auto entry = [&file, &tokens](const QString& from, const QString& to) {
+        const bool systemFile = !tokens.systemFolder.isEmpty() &&
+                                to.startsWith(QDir::cleanPath(tokens.systemFolder) + u'/');
+        return CopyEntry{from, to, file.errorMode, file.overwriteMode, systemFile};
     };
     if (!file.multiFile)
         return {entry(QDir(sourceFolder).filePath(source), target)};

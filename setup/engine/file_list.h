@@ -14,6 +14,11 @@ struct CopyEntry {
     QString target;
     int errorMode = 1;
     int overwriteMode = 0;
+    // The target lies in the system folder: it replaces a file there only when its version is
+    // greater, and the old file is saved first.
+    bool systemFile = false;
+    // The run's own uninstaller: one already there is replaced only by a greater version.
+    bool uninstaller = false;
 };
 
 // A file line the run cannot turn into files to copy.
@@ -36,7 +41,8 @@ QString installPath(const QString& path, const QString& programFolder);
 QString installPath(const QString& path, const TokenFolders& folders);
 
 // The files of one <INSTALL> line: the source relative to the source folder; the target with its
-// folder tokens resolved. A source with wildcards lists the matching files of its folder - with
+// folder tokens resolved; an entry whose target lies in the token's system folder is a system
+// file. A source with wildcards lists the matching files of its folder - with
 // recursive, of every subfolder too - each going to the same relative place under the target
 // folder. Matching ignores letter case, as the description's paths do.
 QList<CopyEntry> copyEntries(const InstallFile& file, const QString& sourceFolder,

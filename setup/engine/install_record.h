@@ -22,6 +22,8 @@ struct InstallRecord {
     QStringList createdFolders;
     // Files outside the program folder replaced with overwrite mode 1, in order.
     QList<FileBackup> overwriteBackups;
+    // Files in the system folder replaced by a greater version, in order.
+    QList<FileBackup> systemFileBackups;
     // Registry statements the run made to undo its own entries (the uninstall entry).
     QStringList uninstallRegistry;
     // User rights the run changed, as "MODIFYRIGHTS:" lines give them (rights_changes.h).

@@ -48,5 +48,7 @@ std::optional<CopyEntry> uninstallerEntry(InstallSession& session, InstallLog& l
         return std::nullopt;
     }
     session.files.temporary << temporary;
-    return CopyEntry{temporary, session.program.path + QLatin1Char('/') + name};
+    CopyEntry entry{temporary, session.program.path + QLatin1Char('/') + name};
+    entry.uninstaller = true;
+    return entry;
 }
