@@ -54,6 +54,9 @@ QByteArray desktopEntryText(const DesktopEntry& entry) {
     for (const QString& argument : entry.arguments) {
         exec.append(execArgument(argument));
     }
+    if (!entry.mimeTypes.isEmpty()) {
+        exec.append(QStringLiteral("%f"));
+    }
     QString text = QStringLiteral("[Desktop Entry]\nType=Application\nName=") +
                    escapedValue(entry.name) + QLatin1Char('\n');
     if (!entry.comment.isEmpty()) {
@@ -66,6 +69,13 @@ QByteArray desktopEntryText(const DesktopEntry& entry) {
     }
     if (!entry.workingFolder.isEmpty()) {
         text += QStringLiteral("Path=") + escapedValue(entry.workingFolder) + QLatin1Char('\n');
+    }
+    if (!entry.mimeTypes.isEmpty()) {
+        text += QStringLiteral("MimeType=") + entry.mimeTypes.join(QLatin1Char(';')) +
+                QStringLiteral(";\n");
+    }
+    if (entry.noDisplay) {
+        text += QStringLiteral("NoDisplay=true\n");
     }
     return text.toUtf8();
 }

@@ -15,6 +15,10 @@ struct DesktopEntry {
     // Optional: an icon file, and the folder the program starts in.
     QString icon = {};
     QString workingFolder = {};
+    // Types of the files it opens (MimeType); the file to open then ends its command line.
+    QStringList mimeTypes = {};
+    // Kept out of the menus: an entry that only opens files.
+    bool noDisplay = false;
 };
 
 // A desktop entry that opens a web address (Type=Link).

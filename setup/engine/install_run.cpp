@@ -2,6 +2,7 @@
 
 #include "setup/engine/file_copy.h"
 #include "setup/engine/file_list.h"
+#include "setup/engine/file_type_associations.h"
 #include "setup/engine/folder_tokens.h"
 #include "setup/engine/install_cancel.h"
 #include "setup/engine/install_log.h"
@@ -12,6 +13,7 @@
 #include "setup/engine/restore_point.h"
 #include "setup/engine/rights_changes.h"
 #include "setup/engine/rollback.h"
+#include "setup/engine/run_programs.h"
 #include "setup/engine/scheduled_tasks.h"
 #include "setup/engine/security_permissions.h"
 #include "setup/engine/shortcuts.h"
@@ -53,6 +55,14 @@ bool runInstall(InstallSession& session, const Clock& clock) {
     InstallLog log(clock);
     log.open(session);
     log.writeHeader(session);
+    // Known from the description alone: a misfit ends the run before anything is installed
+    // rather than halfway, at the links.
+    if (const std::optional<QString> problem = linkScopeProblem(session.description)) {
+        log.line(*problem);
+        log.close(session);
+        removeMadeFolders(session);
+        throw InstallerStop(ExitCode::DescriptionInvalid, *problem);
+    }
     InstallRecord record;
     record.createdFolders = session.program.createdFolders;
     try {
@@ -97,6 +107,7 @@ bool runInstall(InstallSession& session, const Clock& clock) {
         log.end(QStringLiteral("copying files"));
         if (uninstallSupport)
             session.files.uninstallInformation = uninstallInformationPath(session.program.path);
+        associateFileTypes(session, record, log);
         createShortcuts(session, record, log, userEnvironment(session));
         applyRegistryStatements(session.description.registry, session.registry(),
                                 tokenFolders(session), session.places.sourceFolder, log);
@@ -112,6 +123,7 @@ bool runInstall(InstallSession& session, const Clock& clock) {
                 session.files.uninstallInformation, log);
             writeUninstallInformation(session, record, log);
         }
+        runInstallPrograms(session, log);
     } catch (const InstallerStop&) {
         throw;
     } catch (const InstallCancelled&) {

@@ -8,6 +8,7 @@
 #include "setup/engine/help_text.h"
 #include "setup/engine/install_cancel.h"
 #include "setup/engine/missing_requirement.h"
+#include "setup/engine/program_runner.h"
 #include "setup/engine/silent_error_file.h"
 
 #include <QFile>
@@ -31,9 +32,11 @@ InstallSession::InstallSession(const StringTable& strings, RegistryStore& regist
     : places(std::move(places)), strings_(strings), registry_(registry), restart_(restart),
       ui_(ui) {
     static SystemLauncher desktop;
+    static ProcessRunner processes;
     static const SystemClock systemClock;
     static EventLoopWaiter eventLoop;
     launcher_ = &desktop;
+    programs_ = &processes;
     clock_ = &systemClock;
     waiter_ = &eventLoop;
 }

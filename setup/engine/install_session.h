@@ -22,6 +22,7 @@ class Clock;
 class DesktopLauncher;
 class InstallForm;
 class MissingRequirementForm;
+class ProgramRunner;
 class RegistryStore;
 class SystemRestart;
 class Waiter;
@@ -83,6 +84,8 @@ struct RunLanguage {
 struct ProductTitle {
     QString name;
     QString displayVersion; // " " + VERSION, or empty
+    // A patch: the title of the installed product it updates, once found.
+    QString patched;
 
     QString text() const { return name + displayVersion; }
 };
@@ -144,6 +147,9 @@ public:
     // another.
     DesktopLauncher& launcher() const { return *launcher_; }
     void setLauncher(DesktopLauncher& launcher) { launcher_ = &launcher; }
+    // Runs the programs the run waits for: as processes, unless a test hands in another runner.
+    ProgramRunner& programs() const { return *programs_; }
+    void setPrograms(ProgramRunner& programs) { programs_ = &programs; }
     // The time, and the way to wait: the system's, unless a test hands in others.
     const Clock& clock() const { return *clock_; }
     void setClock(const Clock& clock) { clock_ = &clock; }
@@ -196,6 +202,7 @@ private:
     InstallerUi* ui_;
     const HostFacts* host_ = &systemHostFacts();
     DesktopLauncher* launcher_;
+    ProgramRunner* programs_;
     const Clock* clock_;
     Waiter* waiter_;
     bool cancelRequested_ = false;

@@ -14,6 +14,8 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kLinksFailedRow = 38;
@@ -125,6 +127,30 @@ bool createShortcut(InstallSession& session, const Shortcut& shortcut, InstallRe
 }
 
 } // namespace
+
+std::optional<QString> linkScopeProblem(const SetupDescription& description) {
+    if (!description.gui.showLinkChangeOption)
+        return std::nullopt;
+    const QList<Shortcut>& shortcuts = description.shortcuts;
+    const auto any = [&shortcuts](bool (*test)(const QString&)) {
+        return std::any_of(shortcuts.begin(), shortcuts.end(),
+                           [test](const Shortcut& shortcut) { return test(shortcut.location); });
+    };
+    const bool all = any(isAllUsersLocation);
+    const bool user = any(isCurrentUserLocation);
+    if (all && user)
+        return QStringLiteral(
+            "ERROR: You currently have specified both ALL and USER link locations. This is not "
+            "recommended - you should pick one or the other. Normally Setup will allow a mixture "
+            "(though not recommended) but because you have specified the SHOWLINKCHANGEOPTION:1 "
+            "setting, you cannot continue. Setup will now end.");
+    if (!all && !user)
+        return QStringLiteral(
+            "ERROR: You specified to use the SHOWLINKCHANGEOPTION:1, but in order for this to "
+            "work, you must have at least 1 link location that uses one of the built-in keywords "
+            "(DesktopALL, DesktopUser, ProgramsALL, etc.) Setup will now end.");
+    return std::nullopt;
+}
 
 void createShortcuts(InstallSession& session, InstallRecord& record, InstallLog& log,
                      const QProcessEnvironment& environment) {

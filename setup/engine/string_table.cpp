@@ -41,8 +41,12 @@ QString unescaped(QStringView text) {
 } // namespace
 
 StringTable StringTable::builtIn() {
+    return fromResources(QStringLiteral(":/installer-strings"));
+}
+
+StringTable StringTable::fromResources(const QString& resourceFolder) {
     StringTable table;
-    const QDir folder(QStringLiteral(":/installer-strings"));
+    const QDir folder(resourceFolder);
     for (const QString& name : folder.entryList(QDir::Files, QDir::Name)) {
         const int base = blockBaseFromFileName(name);
         if (base == 0)

@@ -22,6 +22,8 @@ class StringTable {
 public:
     // Every block built into the program.
     static StringTable builtIn();
+    // The block files of a resource folder (":/uninstaller-strings"), in the same form.
+    static StringTable fromResources(const QString& folder);
 
     // Adds one block file; throws StringTableError (naming sourceName and the line) when a line
     // is malformed, numbered outside the block or repeated.

@@ -36,6 +36,13 @@ UninstallEntryPlace uninstallEntryPlace(const InstallSession& session) {
             uninstallEntryKey(session.product.text())};
 }
 
+QString uninstallDisplayName(const InstallSession& session) {
+    const ProductTitle& product = session.product;
+    if (session.description.program.type != InstallType::Patch || product.patched.isEmpty())
+        return product.text();
+    return product.patched + QStringLiteral(" - Update: ") + product.text();
+}
+
 QString uninstallEntryKey(const QString& title) {
     return kUninstallKey + title;
 }
@@ -54,11 +61,13 @@ QString writeUninstallEntry(const InstallSession& session, const QString& uninst
     log.begin(QStringLiteral("creating the uninstall entry"));
     log.note(registryRootName(place.root) + QLatin1Char('\\') + place.keyPath);
     QList<std::pair<QString, RegistryValue>> values{
-        {QStringLiteral("DisplayName"), RegistryValue::string(session.product.text())},
+        {QStringLiteral("DisplayName"), RegistryValue::string(uninstallDisplayName(session))},
         {QStringLiteral("UninstallString"),
          RegistryValue::string(commandLineText({uninstaller, informationFile}))},
     };
     const QString icon = session.description.misc.arpIcon;
+    // A file path of the description: only the program folder is put in; no other folder token
+    // stands for a place in it.
     if (!icon.isEmpty()) {
         try {
             values.append({QStringLiteral("DisplayIcon"),

@@ -21,6 +21,10 @@ struct UninstallEntryPlace {
 
 UninstallEntryPlace uninstallEntryPlace(const InstallSession& session);
 
+// The entry's DisplayName: the product title; for a patch, the patched product's title +
+// " - Update: " + the patch's title.
+QString uninstallDisplayName(const InstallSession& session);
+
 // The entry's key path for a product title (name + display version).
 QString uninstallEntryKey(const QString& title);
 

@@ -2,6 +2,7 @@
 
 #include "platform/atomic_file.h"
 #include "setup/engine/file_list.h"
+#include "setup/engine/folder_tokens.h"
 #include "setup/engine/install_log.h"
 #include "setup/engine/install_record.h"
 #include "setup/engine/install_session.h"
@@ -24,12 +25,13 @@ int bitMode(const ProgramInfo& program) {
     return program.processRegistryAs64Bit ? 1 : 2;
 }
 
-// A command line with its program as a path of this system; as written when it names none.
-QString resolvedCommand(const RunProgram& program, const QString& programFolder) {
+// A command line with its program as a path of this system, its folder tokens resolved; as
+// written when it names none.
+QString resolvedCommand(const RunProgram& program, const TokenFolders& folders) {
     QStringList parts = QProcess::splitCommand(program.commandLine);
     if (!parts.isEmpty()) {
         try {
-            parts.first() = installPath(parts.first(), programFolder);
+            parts.first() = installPath(parts.first(), folders);
         } catch (const FileListError&) {
             // A program found on the search path, such as "rm".
         }
@@ -47,6 +49,8 @@ UninstallInformation uninstallInformation(const InstallSession& session,
                                           const InstallRecord& record, InstallLog& log) {
     const SetupDescription& description = session.description;
     const QString& folder = session.program.path;
+    // Program paths and uninstall files may hold any folder token.
+    const TokenFolders folders = tokenFolders(session);
     const UserFacts user = session.host().user();
     UninstallInformation information;
     information.name = description.program.name;
@@ -74,7 +78,7 @@ UninstallInformation uninstallInformation(const InstallSession& session,
     information.autoKeepExtraFiles = misc.autoKeepExtraFiles != 0;
     if (misc.openProgram) {
         try {
-            information.mainProgram = installPath(misc.openProgram->path, folder);
+            information.mainProgram = installPath(misc.openProgram->path, folders);
         } catch (const FileListError&) {
             information.mainProgram = misc.openProgram->path;
         }
@@ -97,7 +101,7 @@ UninstallInformation uninstallInformation(const InstallSession& session,
     for (auto line = description.uninstallFiles.crbegin();
          line != description.uninstallFiles.crend(); ++line) {
         try {
-            information.files << installPath(*line, folder);
+            information.files << installPath(*line, folders);
         } catch (const FileListError& error) {
             log.note(QStringLiteral("Uninstall file left out: ") +
                      QString::fromStdString(error.what()));
@@ -124,7 +128,7 @@ UninstallInformation uninstallInformation(const InstallSession& session,
     }
     information.registry << record.uninstallRegistry;
     for (const RunProgram& program : description.uninstallRunPrograms)
-        information.runPrograms << resolvedCommand(program, folder);
+        information.runPrograms << resolvedCommand(program, folders);
     information.removeProgramFolders = session.program.createdFolders;
     return information;
 }

@@ -3,6 +3,7 @@
 // /NS (no windows; problems go to standard error) and /NR (the registry is left as it is).
 #include "platform/gui_platform.h"
 #include "platform/logged_on_user.h"
+#include "platform/program_files.h"
 #include "platform/registry_store.h"
 #include "setup/engine/string_table.h"
 #include "setup/uninstaller/uninstall_run.h"
@@ -43,6 +44,7 @@ int main(int argc, char* argv[]) {
     const std::optional<Account> user = loggedOnUser(environment);
     UninstallContext context{user ? environmentOf(*user, environment) : environment, registry,
                              strings, gui.available() ? &windows : nullptr};
+    context.elevated = installScopeOfThisProcess() == InstallScope::Machine;
     const UninstallOutcome outcome = runUninstall(*request, context);
     if (gui.available() && !request->automatic && !outcome.openUrl.isEmpty())
         QDesktopServices::openUrl(QUrl::fromUserInput(outcome.openUrl));

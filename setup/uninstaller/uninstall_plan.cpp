@@ -1,5 +1,6 @@
 #include "setup/uninstaller/uninstall_plan.h"
 
+#include "platform/mime_database.h"
 #include "setup/engine/file_copy.h"
 #include "setup/engine/shortcut_places.h"
 #include "setup/engine/uninstall_information.h"
@@ -79,6 +80,8 @@ bool UninstallPlan::allows(const QString& file) const {
         return false;
     if (isInsideAny(resolved, roots))
         return true;
+    if (resolved.endsWith(QLatin1String(".xml")) && isInsideAny(resolved, mimePackageRoots))
+        return true;
     return resolved.endsWith(QLatin1String(".desktop")) && isInsideAny(resolved, desktopEntryRoots);
 }
 
@@ -107,6 +110,10 @@ UninstallPlan planUninstall(const UninstallInformation& information, const QStri
         const std::optional<ShortcutPlace> place = shortcutPlace(location, false, environment);
         if (place && !place->folder.isEmpty())
             plan.desktopEntryRoots << resolvedFolder(place->folder);
+    }
+    for (const MimePlace& place : {userMimePlace(environment), systemMimePlace()}) {
+        if (!place.mimeFolder.isEmpty())
+            plan.mimePackageRoots << resolvedFolder(place.packagesFolder());
     }
 
     QList<FileBackup> replaced;

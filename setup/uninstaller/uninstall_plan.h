@@ -30,6 +30,9 @@ struct UninstallPlan {
     // the shortcut places, for desktop entries only.
     QStringList roots;
     QStringList desktopEntryRoots;
+    // The MIME package folders of the user and the system, for packages ("*.xml") only: the
+    // file types the install registered.
+    QStringList mimePackageRoots;
 
     // Whether the file, with its links resolved now, lies in the roots. Asked again right
     // before each delete, since links may change after the plan was made.

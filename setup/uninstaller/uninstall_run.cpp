@@ -18,7 +18,9 @@
 #include "setup/engine/string_table.h"
 #include "setup/engine/uninstall_entry.h"
 #include "setup/engine/uninstall_information.h"
+#include "setup/uninstaller/file_type_cleanup.h"
 #include "setup/uninstaller/uninstall_plan.h"
+#include "setup/uninstaller/uninstaller_texts.h"
 
 #include <QDir>
 #include <QFile>
@@ -43,6 +45,7 @@ public:
 
     void setLanguage(int base) { language_ = base; }
     void setTitle(const QString& title) { title_ = title; }
+    QString text(UninstallText text) const { return uninstallText(language_, text); }
 
     void tell(const QString& text) const {
         if (request_.noShow || context_.ui == nullptr) {
@@ -181,7 +184,7 @@ void removeOwnEntry(const UninstallInformation& information, const UninstallPlan
 }
 
 // Deletes the listed files and puts the replaced ones back; the paths that failed.
-QStringList changeFiles(const UninstallPlan& plan) {
+QStringList changeFiles(const UninstallPlan& plan, const QProcessEnvironment& environment) {
     QStringList failed;
     for (const QString& file : plan.files) {
         if (!QFileInfo(file).isSymLink() && !QFileInfo::exists(file))
@@ -189,6 +192,8 @@ QStringList changeFiles(const UninstallPlan& plan) {
         if (!plan.allows(file) || !QFile::remove(file))
             failed << file;
     }
+    for (const QString& problem : cleanUpFileTypes(plan.files, plan.folders, environment))
+        QTextStream(stderr) << "Not rebuilt: " << problem << Qt::endl;
     for (const FileBackup& backup : plan.restores) {
         if (std::rename(QFile::encodeName(backup.copy).constData(),
                         QFile::encodeName(backup.original).constData()) != 0)
@@ -231,17 +236,15 @@ UninstallOutcome runUninstall(const UninstallRequest& request, UninstallContext&
     UninstallMessages messages(request, context);
     NamedLock lock(QStringLiteral("OSTRELUNINSTALL"));
     if (!lock.lock(context.lockTimeoutMs)) {
-        messages.tell(QStringLiteral("Another uninstall is running. Try again when it has "
-                                     "finished."));
+        messages.tell(messages.text(UninstallText::AnotherRunning));
         return {UninstallExit::AnotherRunning, {}};
     }
     UninstallInformation information;
     try {
         information = readInformation(request.informationFile);
     } catch (const Error& error) {
-        messages.tell(QStringLiteral("The uninstall information cannot be read (") +
-                      QString::fromStdString(error.what()) +
-                      QStringLiteral("). Nothing was removed."));
+        messages.tell(
+            messages.text(UninstallText::Unreadable).arg(QString::fromUtf8(error.what())));
         return {UninstallExit::InformationUnreadable, {}};
     }
     ProgramInfo program;
@@ -249,20 +252,20 @@ UninstallOutcome runUninstall(const UninstallRequest& request, UninstallContext&
     const QString title = information.name + program.displayVersion();
     messages.setLanguage(information.language);
     messages.setTitle(title);
+    if (information.administratorRequired && !context.elevated) {
+        messages.tell(messages.text(UninstallText::AdministratorOnly).arg(title));
+        return {UninstallExit::AdministratorRequired, {}};
+    }
 
     UninstallPlan plan;
     try {
         plan = planUninstall(information, request.informationFile, context.environment);
     } catch (const UnsafeUninstallError& error) {
-        messages.tell(QStringLiteral("The uninstall information file ") + request.informationFile +
-                      QStringLiteral(" asks to remove what the install did not make. Nothing was "
-                                     "removed.\n") +
-                      QString::fromStdString(error.what()));
+        messages.tell(messages.text(UninstallText::Refused).arg(request.informationFile) +
+                      QLatin1Char('\n') + QString::fromStdString(error.what()));
         return {UninstallExit::Refused, {}};
     }
-    if (!request.automatic &&
-        !messages.ask(QStringLiteral("Are you sure you want to completely remove ") + title +
-                      QStringLiteral(" and all of its components?")))
+    if (!request.automatic && !messages.ask(messages.text(UninstallText::Question).arg(title)))
         return {UninstallExit::Declined, {}};
 
     runPrograms(information.runPrograms, plan.programFolder);
@@ -274,17 +277,16 @@ UninstallOutcome runUninstall(const UninstallRequest& request, UninstallContext&
             applyRegistry(information.registry, context.registry, plan.programFolder);
         removeOwnEntry(information, plan, context.registry);
     } catch (const Error& error) {
-        messages.tell(QStringLiteral("The registry could not be changed: ") +
-                      QString::fromStdString(error.what()));
+        messages.tell(
+            messages.text(UninstallText::RegistryUnchanged).arg(QString::fromUtf8(error.what())));
     }
-    const QStringList failed = changeFiles(plan);
+    const QStringList failed = changeFiles(plan, context.environment);
     if (!failed.isEmpty()) {
-        messages.tell(QStringLiteral("Some elements could not be removed. You should manually "
-                                     "remove them:\n") +
+        messages.tell(messages.text(UninstallText::PartlyRemoved) + QLatin1Char('\n') +
                       failed.join(QLatin1Char('\n')));
         return {UninstallExit::PartlyRemoved, information.openUrlUninstall};
     }
     if (!request.automatic)
-        messages.tell(title + QStringLiteral(" was successfully removed from your computer."));
+        messages.tell(messages.text(UninstallText::Removed).arg(title));
     return {UninstallExit::Removed, information.openUrlUninstall};
 }

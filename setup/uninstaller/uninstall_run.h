@@ -19,6 +19,7 @@ enum class UninstallExit : int {
     Declined = 4,              // the user answered No
     AnotherRunning = 5,        // another uninstall held "OSTRELUNINSTALL" too long
     PartlyRemoved = 6,         // some files or folders could not be removed
+    AdministratorRequired = 7, // the install was for every user (ADMINREQ:1) and this is no root
 };
 
 // The command line: the uninstall information file and the switches.
@@ -41,6 +42,8 @@ struct UninstallContext {
     const StringTable& strings;
     InstallerUi* ui = nullptr;
     int lockTimeoutMs = 120000;
+    // Runs as root: only then may it take back an install made for every user.
+    bool elevated = false;
 };
 
 struct UninstallOutcome {

@@ -280,6 +280,23 @@ INSTANTIATE_TEST_SUITE_P(
                                   "home/.local/share/applications/Kept.desktop"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The all-users box with links of both scopes ends the run with 2 before anything is
+// installed: not even the program folder it made for the install stays.
+TEST_F(InstallRunTest, MixedLinkScopesWithTheAllUsersBoxEnd2BeforeInstalling) {
+    buildPackage("tallyhour <TO> <PROGRAMFOLDER>\r\n", {},
+                 "<GUI>\r\nSHOWLINKCHANGEOPTION:1\r\n</GUI>\r\n<LINKS>\r\n"
+                 "<PROGRAMFOLDER>\\tallyhour <LOCATION> DESKTOPUSER <NAME> Tallyhour\r\n"
+                 "<PROGRAMFOLDER>\\tallyhour <LOCATION> STARTUPALL <NAME> Tallyhour\r\n"
+                 "</LINKS>\r\n");
+    const QStringList home = tree(QStringLiteral("home"));
+    EXPECT_EQ(install(), 2);
+    EXPECT_TRUE(errorLine().startsWith(
+        QStringLiteral("ERROR: You currently have specified both ALL and USER link locations.")))
+        << errorLine().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("work/Apps"))));
+    EXPECT_EQ(tree(QStringLiteral("home")), home);
+}
+
 // The statements run grouped - every DELETEVALUE, DELETEKEY, CREATEKEY, then SETKEYVALUE - not in
 // the order written, and with the program folder in their data.
 TEST_F(InstallRunTest, RegistryStatementsRunInTheirFixedOrder) {

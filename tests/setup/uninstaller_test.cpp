@@ -6,6 +6,7 @@
 #include "setup/engine/string_table.h"
 #include "setup/engine/uninstall_information.h"
 #include "setup/uninstaller/uninstall_run.h"
+#include "setup/uninstaller/uninstaller_texts.h"
 #include "tests/setup/fake_installer_ui.h"
 
 #include <QDir>
@@ -162,6 +163,7 @@ protected:
             RegistryHivePaths{path("machine.reg"), path("users.reg"), path("user.reg")});
         const StringTable strings = StringTable::builtIn();
         UninstallContext context{environment_, store, strings, &ui_, 0};
+        context.elevated = elevated_;
         return runUninstall(*uninstallRequest(QStringList{file} + switches), context).exit;
     }
 
@@ -169,6 +171,7 @@ protected:
     UninstallInformation information_;
     QProcessEnvironment environment_;
     FakeInstallerUi ui_;
+    bool elevated_ = false;
 };
 
 TEST_F(UninstallRunTest, AsksFirstAndRemovesNothingOnNo) {
@@ -236,6 +239,79 @@ TEST_F(UninstallRunTest, UnreadableInformationChangesNothing) {
     EXPECT_EQ(runUninstall(request, context).exit, UninstallExit::InformationUnreadable);
     EXPECT_TRUE(QFile::exists(path("Apps/Tool/tool")));
     ASSERT_EQ(ui_.notices.size(), 1);
+}
+
+struct RightsCase {
+    const char* name;
+    bool administratorRequired; // ADMINREQ:1
+    bool elevated;              // the uninstaller runs as root
+    UninstallExit exit;
+};
+
+class UninstallRights : public UninstallRunTest, public testing::WithParamInterface<RightsCase> {};
+
+// An install for every user is taken back by root only; anyone else is told so, in the language
+// of the install, and nothing changes.
+TEST_P(UninstallRights, RefuseAnInstallForEveryUserWithoutRoot) {
+    information_.administratorRequired = GetParam().administratorRequired;
+    information_.language = 400;
+    elevated_ = GetParam().elevated;
+    const QStringList before = tree();
+    EXPECT_EQ(uninstall(), GetParam().exit);
+    if (GetParam().exit == UninstallExit::Removed) {
+        EXPECT_FALSE(QFileInfo::exists(path("Apps/Tool/tool")));
+        return;
+    }
+    QStringList expected = before + QStringList{QStringLiteral("Apps/Tool/Ostrelun.dat")};
+    expected.sort();
+    EXPECT_EQ(tree(), expected);
+    ASSERT_EQ(ui_.notices.size(), 1);
+    EXPECT_EQ(ui_.notices[0].text,
+              QStringLiteral("Nur ein Administrator kann Tool 2.0 entfernen. Starten Sie das "
+                             "Deinstallationsprogramm als root, zum Beispiel mit sudo."));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Installs, UninstallRights,
+    testing::Values(RightsCase{"ForEveryUserAsRoot", true, true, UninstallExit::Removed},
+                    RightsCase{"ForEveryUserNotRoot", true, false,
+                               UninstallExit::AdministratorRequired},
+                    RightsCase{"ForTheUserNotRoot", false, false, UninstallExit::Removed}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The question in the install's language; a language without the uninstaller's texts falls
+// back to English.
+TEST_F(UninstallRunTest, AsksInTheLanguageOfTheInstall) {
+    ui_.answerYes = false;
+    for (const auto& [language, question] :
+         {std::pair{200, "Voulez-vous vraiment supprimer complètement Tool 2.0 et tous ses "
+                         "composants ?"},
+          std::pair{1200, "Вы действительно хотите полностью удалить Tool 2.0 и все его "
+                          "компоненты?"},
+          std::pair{1300, "Are you sure you want to completely remove Tool 2.0 and all of its "
+                          "components?"}}) {
+        information_.language = language;
+        ui_.questions.clear();
+        EXPECT_EQ(uninstall({}), UninstallExit::Declined);
+        ASSERT_EQ(ui_.questions.size(), 1);
+        EXPECT_EQ(ui_.questions[0].text, QString::fromUtf8(question)) << language;
+    }
+}
+
+// Every language has every text, with the places of the English one.
+TEST(UninstallerTexts, EveryLanguageHasEveryTextWithItsPlaceholders) {
+    for (int base = 100; base <= 1200; base += 100) {
+        for (int row = 1; row <= static_cast<int>(UninstallText::AdministratorOnly); ++row) {
+            const auto text = static_cast<UninstallText>(row);
+            const QString english = uninstallText(100, text);
+            const QString translated = uninstallText(base, text);
+            ASSERT_FALSE(english.isEmpty()) << row;
+            EXPECT_TRUE(base == 100 || translated != english) << base << " row " << row;
+            EXPECT_EQ(translated.contains(QLatin1String("%1")),
+                      english.contains(QLatin1String("%1")))
+                << base << " row " << row;
+        }
+    }
 }
 
 struct CraftedCase {

@@ -1,0 +1,119 @@
+#include "setup/engine/file_type_associations.h"
+
+#include "platform/atomic_file.h"
+#include "platform/desktop_entry.h"
+#include "platform/error.h"
+#include "platform/mime_apps_list.h"
+#include "platform/mime_database.h"
+#include "setup/engine/file_copy.h"
+#include "setup/engine/file_list.h"
+#include "setup/engine/folder_tokens.h"
+#include "setup/engine/install_log.h"
+#include "setup/engine/install_record.h"
+#include "setup/engine/install_session.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace {
+
+TALLYHOUR_ERROR_CLASS(AssociationError);
+
+// The extension as written (".tly", "*.tly" or "tly") without its lead; empty when it holds
+// anything but letters, digits and "_+-.", which a file-name pattern would read otherwise.
+QString plainExtension(const QString& written) {
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_+.-]+$"));
+    QString extension = written.trimmed();
+    while (extension.startsWith(QLatin1Char('*')) || extension.startsWith(QLatin1Char('.')))
+        extension.remove(0, 1);
+    return plain.match(extension).hasMatch() ? extension : QString();
+}
+
+// Lower case, with every character a MIME type or file name may not hold as "-".
+QString token(const QString& text) {
+    static const QRegularExpression other(QStringLiteral("[^a-z0-9.+-]"));
+    return text.toLower().replace(other, QStringLiteral("-"));
+}
+
+QString makeFolder(const QString& folder, InstallRecord& record) {
+    if (!createFolder(folder, record))
+        throw AssociationError("cannot create the folder " + folder.toStdString());
+    return folder;
+}
+
+// One association; the files written are recorded in `record`.
+void associate(const InstallSession& session, const FileTypeAssociation& association,
+               const MimePlace& place, const TokenFolders& folders, InstallRecord& record,
+               InstallLog& log) {
+    const QString extension = plainExtension(association.extension);
+    if (extension.isEmpty())
+        throw AssociationError("not a file extension: " + association.extension.toStdString());
+    const QString product = token(session.description.fileSafeName());
+    const QString name = product + QLatin1Char('-') + token(extension);
+    const QString type = QStringLiteral("application/x-") + name;
+
+    const QString package = makeFolder(place.packagesFolder(), record) + QLatin1Char('/') + name +
+                            QStringLiteral(".xml");
+    writeFileAtomically(package, mimePackageText(type,
+                                                 session.product.name + QStringLiteral(" file (.") +
+                                                     extension + QLatin1Char(')'),
+                                                 extension));
+    record.installedFiles << package;
+
+    DesktopEntry entry;
+    entry.name = session.product.name;
+    entry.program = installPath(association.program, folders);
+    // "file,index": a desktop takes the icon file alone.
+    const QString icon = association.icon.section(QLatin1Char(','), 0, 0).trimmed();
+    if (!icon.isEmpty())
+        entry.icon = installPath(icon, folders);
+    entry.mimeTypes = {type};
+    entry.noDisplay = true;
+    const QString desktopId = name + QStringLiteral(".desktop");
+    const QString entryFile =
+        makeFolder(place.applicationsFolder, record) + QLatin1Char('/') + desktopId;
+    writeDesktopEntry(entryFile, entry);
+    record.installedFiles << entryFile;
+
+    // Its folder is recorded, so that the uninstall can take it away with the list.
+    makeFolder(QFileInfo(place.defaultsList).path(), record);
+    setDefaultApplication(place.defaultsList, type, desktopId);
+    log.note(QStringLiteral("File type associated: .") + extension + QStringLiteral(" as ") + type +
+             QStringLiteral(" with ") + entry.program);
+}
+
+} // namespace
+
+void associateFileTypes(InstallSession& session, InstallRecord& record, InstallLog& log) {
+    const QList<FileTypeAssociation>& associations = session.description.misc.fileTypes;
+    if (associations.isEmpty())
+        return;
+    log.begin(QStringLiteral("processing file type associations"));
+    const TokenFolders folders = tokenFolders(session);
+    const MimePlace place = session.system.admin.mode == InstallMode::Administrator
+                                ? systemMimePlace()
+                                : userMimePlace(userEnvironment(session));
+    bool associated = false;
+    for (const FileTypeAssociation& association : associations) {
+        // Without undo, nothing of it is recorded: neither the uninstall nor a rollback touch it.
+        InstallRecord kept;
+        InstallRecord& written = association.noUninstall ? kept : record;
+        try {
+            if (place.mimeFolder.isEmpty())
+                throw AssociationError("the user's data folder is not known");
+            associate(session, association, place, folders, written, log);
+            associated = true;
+        } catch (const Error& error) {
+            log.note(QStringLiteral("File type association failed: ") +
+                     QString::fromStdString(error.what()));
+        }
+    }
+    if (associated) {
+        if (!refreshMimeDatabase(place.mimeFolder))
+            log.note(QStringLiteral("The MIME database could not be rebuilt: ") + place.mimeFolder);
+        if (!refreshDesktopDatabase(place.applicationsFolder))
+            log.note(QStringLiteral("The application entries' cache could not be rebuilt: ") +
+                     place.applicationsFolder);
+    }
+    log.end(QStringLiteral("processing file type associations"));
+}
