@@ -6,6 +6,7 @@
 #include "setup/engine/install_session.h"
 #include "setup/engine/install_start.h"
 #include "setup/engine/language.h"
+#include "setup/engine/previous_version.h"
 
 #include <QDir>
 #include <QFile>
@@ -35,6 +36,8 @@ constexpr int kArrowRow = 43;
 constexpr int kChangeRow = 44;
 constexpr int kAgreeRow = 45;
 constexpr int kDisagreeRow = 46;
+constexpr int kUpgradeFoundRow = 48;
+constexpr int kWillBeUpgradedRow = 50;
 constexpr int kNextRow = 61;
 constexpr int kBackRow = 62;
 constexpr int kMadeWithRow = 69;
@@ -44,6 +47,23 @@ constexpr qsizetype kLongestLabelLicence = 1050;
 bool isWizard3Family(GuiType type) {
     return type == GuiType::Wizard3 || type == GuiType::Wizard4 || type == GuiType::Wizard5 ||
            type == GuiType::Wizard6;
+}
+
+// What the wizard and the classic window say instead of their instruction in an upgrade.
+QString upgradeInstruction(const InstallSession& session) {
+    const QString& old = session.previousVersion->title;
+    if (session.language.base == kEnglishBase)
+        return QStringLiteral("This wizard found ") + old +
+               QStringLiteral(" on your computer in the following folder. It will be upgraded.");
+    return session.text(kUpgradeFoundRow) + QLatin1Char(' ') + old + QStringLiteral(". ") +
+           session.text(kWillBeUpgradedRow);
+}
+
+// UPGRADEFOLDERMODE 1 proposes the old version's folder.
+QString initialFolder(const InstallSession& session) {
+    if (isUpgrade(session) && session.description.program.upgradeFolderMode == 1)
+        return session.previousVersion->folder;
+    return session.mode.switches.defaultFolder().value_or(session.program.base.defaultFolder());
 }
 
 InstallFormTexts formTexts(const InstallSession& session, GuiType guiType) {
@@ -88,6 +108,10 @@ InstallFormTexts formTexts(const InstallSession& session, GuiType guiType) {
     texts.disclaimerTitle = title + QLatin1Char(' ') + row(kInformationRow);
     texts.disclaimerAgreement = row(kAgreementRow);
     texts.disclaimerInstall = row(kInstallRow);
+    if (isUpgrade(session)) {
+        texts.instruction = upgradeInstruction(session);
+        texts.classicInstruction = texts.instruction;
+    }
     return texts;
 }
 
@@ -164,9 +188,7 @@ QString readLicence(const InstallSession& session) {
 
 InstallForm::InstallForm(InstallSession& session)
     : session_(session), guiType_(resolvedGuiType(session.description.gui.guiType)),
-      texts_(formTexts(session, guiType_)),
-      initialFolder_(
-          session.mode.switches.defaultFolder().value_or(session.program.base.defaultFolder())) {
+      texts_(formTexts(session, guiType_)), initialFolder_(initialFolder(session)) {
     session_.choices = defaultChoices(session_, initialFolder_);
     if (session_.mode.ui == UiMode::Normal)
         licence_ = readLicence(session_);

@@ -100,6 +100,13 @@ void InstallLog::writeHeader(const InstallSession& session) {
                                                       ? QStringLiteral("YES")
                                                       : QStringLiteral("NO")));
     note(QStringLiteral("Installation Type: ") + installTypeName(session.description.program.type));
+    const InstallType type = session.description.program.type;
+    if (type == InstallType::AppWithUpgrade || type == InstallType::UpgradeOnly) {
+        const std::optional<PreviousVersion>& previous = session.previousVersion;
+        note(previous ? QStringLiteral("Upgrading: ") + previous->title + QStringLiteral(" in ") +
+                            previous->folder
+                      : QStringLiteral("NO VERSIONS FOUND FOR UPGRADING"));
+    }
     note(QStringLiteral("Installation Source: ") + session.places.sourceFolder);
     note(QStringLiteral("Installation Destination: ") + session.program.path);
     line();

@@ -5,6 +5,7 @@
 #include "setup/engine/installer_ui.h"
 #include "setup/engine/language.h"
 #include "setup/engine/notice.h"
+#include "setup/engine/previous_version.h"
 #include "setup/engine/program_folder.h"
 #include "setup/engine/question.h"
 #include "setup/engine/run_system.h"
@@ -137,6 +138,8 @@ public:
     RunSystem system;
     // The parsed setup description (description_step.h).
     SetupDescription description;
+    // The earlier version this run upgrades or patches (previous_version.h).
+    std::optional<PreviousVersion> previousVersion;
 
     QString text(int row) const;
     RegistryStore& registry() const { return registry_; }

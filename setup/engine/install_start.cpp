@@ -10,6 +10,7 @@
 #include "setup/engine/install_session.h"
 #include "setup/engine/installer_stop.h"
 #include "setup/engine/requirement_checks.h"
+#include "setup/engine/upgrade_folder.h"
 
 #include <QDir>
 
@@ -111,6 +112,8 @@ InstallOutcome startInstall(InstallSession& session, const InstallChoices& choic
             throw InstallerStop(ExitCode::Cancelled);
         return InstallOutcome::ChooseAgain;
     }
+    if (!acceptUpgradeFolder(session, decision.folder))
+        return InstallOutcome::ChooseAgain;
     session.program.path = decision.folder;
     session.program.createdFolders = decision.createdFolders;
     session.program.made = !decision.createdFolders.isEmpty();

@@ -1,5 +1,6 @@
 #include "setup/engine/setup_steps.h"
 
+#include "setup/engine/already_installed.h"
 #include "setup/engine/custom_prerequisites.h"
 #include "setup/engine/description_step.h"
 #include "setup/engine/diagnostic_log.h"
@@ -8,6 +9,7 @@
 #include "setup/engine/install_session.h"
 #include "setup/engine/install_start.h"
 #include "setup/engine/installer_stop.h"
+#include "setup/engine/previous_version.h"
 #include "setup/engine/program_runner.h"
 #include "setup/engine/requirement_checks.h"
 #include "setup/engine/welcome_splash.h"
@@ -90,9 +92,9 @@ void showNextWindow(InstallSession& session) {
     case InstallType::Patch:
         throw InstallerStop(ExitCode::PatchFailed, notAvailable(QStringLiteral("apply patches")));
     case InstallType::UpgradeOnly:
-        throw InstallerStop(ExitCode::CriticalError,
-                            notAvailable(QStringLiteral("look for a previous version")));
-    case InstallType::AppWithUpgrade: // without the previous-version lookup, a plain install
+    case InstallType::AppWithUpgrade:
+        resolveUpgrade(session);
+        break;
     case InstallType::Application:
         break;
     }
@@ -128,6 +130,7 @@ std::vector<SetupStep> setupSteps() {
         ProcessRunner programs;
         checkCustomPrerequisites(session, programs);
     });
+    steps.push_back(checkAlreadyInstalled);
     steps.push_back(showNextWindow);
     return steps;
 }

@@ -250,14 +250,16 @@ INSTANTIATE_TEST_SUITE_P(
             {QStringLiteral("This setup program cannot apply patches yet. Nothing was installed.")},
             0,
             0},
-        StartCase{"UpgradeOnlyIsNotAvailable",
-                  "NAME:Tallyhour\nTYPE:UPGRADEONLY",
+        StartCase{"UpgradeOnlyWithoutPreviousVersion",
+                  "NAME:Tallyhour\nTYPE:UPGRADEONLY\nUPGRADETHIS:Tallyhour 1.2",
                   UiMode::Normal,
                   "",
                   {},
-                  ExitCode::CriticalError,
-                  {QStringLiteral("This setup program cannot look for a previous version yet. "
-                                  "Nothing was installed.")},
+                  ExitCode::NoPreviousVersion,
+                  {QStringLiteral("Error: No previous installation could be found to upgrade.  "
+                                  "This installation is an upgrade for prior versions.  One of "
+                                  "these prior versions could not be found on your computer and "
+                                  "so thus there is nothing to upgrade.")},
                   0,
                   0},
         StartCase{"DiagnosticRunEndsAfterItsLog",

@@ -88,7 +88,11 @@ TEST_F(InstallRunTest, SilentInstallCopiesThePayloadAndASecondInstallEnds35) {
     EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("source/Install Log-Tallyhour.txt"))));
 
     sandbox_.write(QStringLiteral("source/tallyhour"), "a newer program");
-    EXPECT_EQ(install(), 35);
+    // Its uninstall entry says it is installed; "/CLEAR" takes the entry away and goes on.
+    EXPECT_EQ(install(), 12);
+    EXPECT_EQ(errorLine(),
+              QStringLiteral("This appears to already have been installed on your computer."));
+    EXPECT_EQ(install({QStringLiteral("/CLEAR")}), 35);
     EXPECT_EQ(errorLine(), QStringLiteral("One or more of the files that need to be installed "
                                           "already exist in the target folder."));
     EXPECT_EQ(sandbox_.read(QStringLiteral("work/Apps/Tallyhour/tallyhour")), "program");
