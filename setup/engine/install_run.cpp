@@ -13,6 +13,7 @@
 #include "setup/engine/restore_point.h"
 #include "setup/engine/rights_changes.h"
 #include "setup/engine/rollback.h"
+#include "setup/engine/running_programs.h"
 #include "setup/engine/run_programs.h"
 #include "setup/engine/scheduled_tasks.h"
 #include "setup/engine/security_permissions.h"
@@ -67,6 +68,7 @@ bool runInstall(InstallSession& session, const Clock& clock) {
     record.createdFolders = session.program.createdFolders;
     try {
         QList<CopyEntry> entries = fileList(session, log);
+        closeRunningPrograms(session, entries, log);
         if (const std::optional<QString> restorePoint = restorePointLine(session))
             log.step(*restorePoint);
         const bool uninstallSupport = session.description.program.hasUninstallSupport();

@@ -1,0 +1,111 @@
+#include "setup/engine/running_programs.h"
+
+#include "platform/process_end.h"
+#include "setup/engine/install_log.h"
+#include "setup/engine/install_session.h"
+#include "setup/engine/installer_stop.h"
+#include "setup/engine/previous_version.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kRecommendedRow = 84;
+constexpr int kCloseThemRow = 85;
+constexpr int kYesRow = 18;
+constexpr int kNoRow = 19;
+
+QStringList blockedFolders(const InstallSession& session, const QList<CopyEntry>& entries) {
+    QStringList folders{session.program.path};
+    if (session.previousVersion)
+        folders << session.previousVersion->folder;
+    for (const CopyEntry& entry : entries)
+        folders << QFileInfo(entry.target).absolutePath();
+    folders.removeDuplicates();
+    return folders;
+}
+
+std::vector<RunningProcess> blockingProcesses(const std::vector<RunningProcess>& all,
+                                              const QStringList& folders,
+                                              const ProcessTable& table) {
+    std::vector<RunningProcess> blocking = processesInside(all, folders);
+    const std::vector<qint64> lineage = table.ownLineage();
+    std::erase_if(blocking, [&lineage](const RunningProcess& process) {
+        return std::find(lineage.begin(), lineage.end(), process.pid) != lineage.end();
+    });
+    return blocking;
+}
+
+Question closeQuestion(const InstallSession& session) {
+    const QString reason = QStringLiteral("In order to upgrade this program, it is important that "
+                                          "one or more of your open programs be closed.");
+    return {QuestionKind::InstallQuestion,
+            session.product.text(),
+            reason + QStringLiteral("\n\n") + session.text(kRecommendedRow) +
+                QStringLiteral("\n\n") + session.text(kCloseThemRow),
+            session.text(kYesRow),
+            session.text(kNoRow),
+            true};
+}
+
+bool intoOldFolder(const InstallSession& session) {
+    return session.previousVersion && QDir::cleanPath(session.program.path) ==
+                                          QDir::cleanPath(session.previousVersion->folder);
+}
+
+[[noreturn]] void stop(InstallSession& session, InstallLog& log, const QString& message) {
+    log.note(message);
+    log.line(QStringLiteral("**INSTALL FAILED!**"));
+    log.close(session);
+    throw InstallerStop(ExitCode::ProgramsNotClosed, message);
+}
+
+} // namespace
+
+void closeRunningPrograms(InstallSession& session, const QList<CopyEntry>& entries, InstallLog& log,
+                          const ProcessTable& table) {
+    if (!isUpgrade(session))
+        return;
+    const std::vector<RunningProcess> all = table.processes();
+    log.line(QStringLiteral("**BEGIN RUNNING PROCESSES**"));
+    for (const RunningProcess& process : all)
+        log.note(QString::number(process.pid) + QStringLiteral(": ") + process.executable);
+    log.line(QStringLiteral("**END RUNNING PROCESSES**"));
+
+    const std::vector<RunningProcess> blocking =
+        blockingProcesses(all, blockedFolders(session, entries), table);
+    if (blocking.empty())
+        return;
+    if (!session.ask(closeQuestion(session))) {
+        log.note(QStringLiteral("The user chose to leave the programs running"));
+        if (intoOldFolder(session)) {
+            stop(session, log,
+                 QStringLiteral("Because of the nature of this upgrade, since you chose not to "
+                                "end the interferring processes, the upgrade cannot continue.  "
+                                "You should manually close all open programs and then try "
+                                "again."));
+        }
+        return;
+    }
+    bool allEnded = true;
+    for (const RunningProcess& process : blocking) {
+        const bool ended = endProcess(table, process.pid, session.waiter(), kProgramEndGrace);
+        log.note((ended ? QStringLiteral("Ended ") : QStringLiteral("Could not end ")) +
+                 QString::number(process.pid) + QStringLiteral(": ") + process.executable);
+        allEnded = allEnded && ended;
+    }
+    if (allEnded)
+        return;
+    if (session.mode.ui != UiMode::Normal) {
+        stop(session, log,
+             QStringLiteral("One or more of your open processes needed to be closed for install "
+                            "to be successful, but couldn't be automatically ended."));
+    }
+    session.tell(QStringLiteral("One or more of the processes that needed to be closed for install "
+                                "to be successful, couldn't be ended. It is recommended that you "
+                                "manually close all of your non-Setup-related open programs "
+                                "before clicking OK."));
+}
