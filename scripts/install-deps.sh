@@ -12,7 +12,7 @@ packages=(
   clang clang-format
   xvfb xauth x11-apps imagemagick xdotool
   fonts-dejavu-core
-  poppler-utils desktop-file-utils python3 acl
+  poppler-utils desktop-file-utils shared-mime-info python3 acl
   libreoffice-calc-nogui libreoffice-writer-nogui
 )
 

@@ -42,7 +42,8 @@ struct UninstallPlan {
 // The plan for the information file at informationFile. The program folder is the folder that
 // holds it. Each listed file must lie - as written and with every link resolved - in the program
 // folder or a folder the install recorded as created, or be a desktop entry ("*.desktop") in one
-// of the shortcut places of the environment's user; a file that the backup index of
+// of the shortcut places of the environment's user, or a MIME package ("*.xml") of the user's or
+// the system's MIME database; a file that the backup index of
 // "OverwriteFileBackups" names as replaced is put back from its backup instead. Files that are
 // gone already are skipped. Throws UnsafeUninstallError for anything else.
 UninstallPlan planUninstall(const UninstallInformation& information, const QString& informationFile,
