@@ -2,6 +2,7 @@
 
 #include "platform/mime_database.h"
 #include "setup/engine/file_copy.h"
+#include "setup/engine/shell_folders.h"
 #include "setup/engine/shortcut_places.h"
 #include "setup/engine/uninstall_information.h"
 
@@ -117,10 +118,13 @@ UninstallPlan planUninstall(const UninstallInformation& information, const QStri
     }
 
     QList<FileBackup> replaced;
-    if (information.overwriteBackups > 0) {
-        plan.backupFolder = overwriteBackupFolder(plan.programFolder);
-        replaced = backups(plan.backupFolder);
-    }
+    if (information.overwriteBackups > 0)
+        plan.backupFolders << overwriteBackupFolder(plan.programFolder);
+    if (information.systemFileBackups > 0)
+        plan.backupFolders << systemFileBackupFolder(plan.programFolder);
+    for (const QString& folder : std::as_const(plan.backupFolders))
+        replaced += backups(folder);
+    const QString sharedLibraries = QDir::cleanPath(systemFolder());
     QSet<QString> listed;
     for (const QString& file : information.files) {
         if (!QDir::isAbsolutePath(file))
@@ -139,6 +143,8 @@ UninstallPlan planUninstall(const UninstallInformation& information, const QStri
         }
         const QFileInfo info(clean);
         if (!info.exists() && !info.isSymLink())
+            continue;
+        if (isInside(clean, sharedLibraries))
             continue;
         if (info.isDir() && !info.isSymLink())
             refuse(QStringLiteral("A listed file is a folder"), file);

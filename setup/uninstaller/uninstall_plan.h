@@ -20,10 +20,11 @@ struct UninstallPlan {
     QString informationFile;
     // Listed files to delete, in the order listed.
     QStringList files;
-    // Files outside the program folder that the install replaced: their backups go back.
+    // Files that the install replaced - outside the program folder or in the system folder:
+    // their backups go back.
     QList<FileBackup> restores;
-    // The backup folder and its index, removed once the backups are back; empty when none.
-    QString backupFolder;
+    // The backup folders, each with its index, removed once the backups are back.
+    QStringList backupFolders;
     // Folders to remove when empty, deepest first.
     QStringList folders;
     // Where listed files may lie (resolved): the program folder and the recorded folders; and
@@ -44,7 +45,8 @@ struct UninstallPlan {
 // folder or a folder the install recorded as created, or be a desktop entry ("*.desktop") in one
 // of the shortcut places of the environment's user, or a MIME package ("*.xml") of the user's or
 // the system's MIME database; a file that the backup index of
-// "OverwriteFileBackups" names as replaced is put back from its backup instead. Files that are
-// gone already are skipped. Throws UnsafeUninstallError for anything else.
+// "OverwriteFileBackups" or "SystemFileBackups" names as replaced is put back from its backup
+// instead. A file in the system folder without a backup stays: another program may use it since.
+// Files that are gone already are skipped. Throws UnsafeUninstallError for anything else.
 UninstallPlan planUninstall(const UninstallInformation& information, const QString& informationFile,
                             const QProcessEnvironment& environment);

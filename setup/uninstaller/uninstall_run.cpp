@@ -199,9 +199,10 @@ QStringList changeFiles(const UninstallPlan& plan, const QProcessEnvironment& en
                         QFile::encodeName(backup.original).constData()) != 0)
             failed << backup.original;
     }
-    if (!plan.backupFolder.isEmpty() && failed.isEmpty()) {
-        QFile::remove(plan.backupFolder + QStringLiteral("/ovindex.dat"));
-        QDir().rmdir(plan.backupFolder);
+    // A backup that could not go back stays, with its index.
+    for (const QString& folder : failed.isEmpty() ? plan.backupFolders : QStringList()) {
+        QFile::remove(folder + QStringLiteral("/ovindex.dat"));
+        QDir().rmdir(folder);
     }
     QFile::remove(plan.informationFile);
     // A folder that still holds something (the user's own files) stays.
