@@ -135,6 +135,23 @@ void RegistryStore::setValue(RegistryRoot root, const QString& keyPath, const QS
     });
 }
 
+void RegistryStore::setValues(RegistryRoot root, const QString& keyPath,
+                              const QList<std::pair<QString, RegistryValue>>& values) {
+    const Place at = place(root, keyPath);
+    modify(at.file, [&](RegistryHive& hive) {
+        bool changed = !hive.keyExists(at.path);
+        if (changed)
+            hive.createKey(at.path);
+        for (const auto& [name, value] : values) {
+            if (hive.value(at.path, name) == value)
+                continue;
+            hive.setValue(at.path, name, value);
+            changed = true;
+        }
+        return changed;
+    });
+}
+
 bool RegistryStore::deleteValue(RegistryRoot root, const QString& keyPath, const QString& name) {
     const Place at = place(root, keyPath);
     return modify(at.file, [&](RegistryHive& hive) { return hive.deleteValue(at.path, name); });

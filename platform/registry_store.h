@@ -50,6 +50,10 @@ public:
     // Creates the key when missing.
     void setValue(RegistryRoot root, const QString& keyPath, const QString& name,
                   const RegistryValue& value);
+    // Several values of one key in one change of the hive file (creating the key when missing):
+    // one wait for the disk instead of one per value.
+    void setValues(RegistryRoot root, const QString& keyPath,
+                   const QList<std::pair<QString, RegistryValue>>& values);
     // False when there was no such value.
     bool deleteValue(RegistryRoot root, const QString& keyPath, const QString& name);
     QStringList subKeyNames(RegistryRoot root, const QString& keyPath) const;

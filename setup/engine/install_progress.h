@@ -13,8 +13,9 @@ struct InstallProgress {
     bool bar = false;
     int done = 0; // files copied
     int total = 0;
-    // Files remain to be copied: the only time a cancel is taken.
-    bool copying = false;
+    // A cancel is taken now: while files remain to be copied, and again once the uninstall
+    // information file exists (the installed uninstaller then takes the install back).
+    bool cancellable = false;
 };
 
 // How much longer the install's progress stays on show once the install took `took`, so that

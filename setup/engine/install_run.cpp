@@ -24,6 +24,7 @@
 #include "setup/engine/uninstaller_file.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace {
 
@@ -52,8 +53,7 @@ void removeMadeFolders(const InstallSession& session) {
 
 } // namespace
 
-bool runInstall(InstallSession& session, const Clock& clock) {
-    InstallLog log(clock);
+bool runInstall(InstallSession& session, InstallLog& log, InstallRecord& record) {
     log.open(session);
     log.writeHeader(session);
     // Known from the description alone: a misfit ends the run before anything is installed
@@ -64,7 +64,6 @@ bool runInstall(InstallSession& session, const Clock& clock) {
         removeMadeFolders(session);
         throw InstallerStop(ExitCode::DescriptionInvalid, *problem);
     }
-    InstallRecord record;
     record.createdFolders = session.program.createdFolders;
     try {
         QList<CopyEntry> entries = fileList(session, log);
@@ -124,6 +123,8 @@ bool runInstall(InstallSession& session, const Clock& clock) {
                 session.program.path + QLatin1Char('/') + uninstallerName(session.description),
                 session.files.uninstallInformation, log);
             writeUninstallInformation(session, record, log);
+            if (QFileInfo(session.files.uninstallInformation).isFile())
+                session.acceptCancel();
         }
         runInstallPrograms(session, log);
     } catch (const InstallerStop&) {
@@ -143,6 +144,5 @@ bool runInstall(InstallSession& session, const Clock& clock) {
     }
     log.end(QStringLiteral("Program Installation"));
     log.line(QStringLiteral("**PROGRAM INSTALLATION COMPLETE!**"));
-    log.close(session);
     return true;
 }

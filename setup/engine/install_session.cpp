@@ -146,20 +146,24 @@ void InstallSession::showProgress() {
 void InstallSession::fileCopied(int done, int total) {
     progress.done = done;
     progress.total = total;
-    progress.copying = done < total;
+    progress.cancellable = done < total;
     // The windows take input here: a Cancel comes in meanwhile.
     showProgress();
+    checkCancelled();
+}
+
+void InstallSession::checkCancelled() const {
     if (cancelRequested_)
         throw InstallCancelled();
 }
 
 void InstallSession::requestCancel() {
-    if (progress.copying)
+    if (progress.cancellable)
         cancelRequested_ = true;
 }
 
 void InstallSession::endProgress() {
-    progress.copying = false;
+    progress.cancellable = false;
     if (hasWindows())
         ui_->endProgress();
 }

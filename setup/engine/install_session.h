@@ -193,7 +193,11 @@ public:
     // The copy has done `done` of `total` files. Throws InstallCancelled when the user
     // cancelled meanwhile (requestCancel()).
     void fileCopied(int done, int total);
-    // Cancel while the install runs: taken while files remain to be copied, else ignored.
+    // The uninstall information file exists: from now on a cancel is taken again.
+    void acceptCancel() { progress.cancellable = true; }
+    // Throws InstallCancelled when the user cancelled (requestCancel()) since it was taken.
+    void checkCancelled() const;
+    // Cancel while the install runs: taken while progress.cancellable, else ignored.
     void requestCancel();
 
 private:

@@ -4,8 +4,11 @@
 #include "platform/waiter.h"
 #include "setup/engine/default_base_folder.h"
 #include "setup/engine/diagnostics.h"
+#include "setup/engine/install_cancel.h"
 #include "setup/engine/install_finish.h"
+#include "setup/engine/install_log.h"
 #include "setup/engine/install_progress.h"
+#include "setup/engine/install_record.h"
 #include "setup/engine/install_run.h"
 #include "setup/engine/install_session.h"
 #include "setup/engine/installer_stop.h"
@@ -120,10 +123,18 @@ InstallOutcome startInstall(InstallSession& session, const InstallChoices& choic
 
     {
         ProgressShown shown(session);
+        InstallLog log(session.clock());
+        InstallRecord record;
         const QDateTime start = session.clock().now();
-        if (!runInstall(session, session.clock()))
+        if (!runInstall(session, log, record))
             return InstallOutcome::ChooseAgain;
-        shown.keepInSight(std::chrono::milliseconds(start.msecsTo(session.clock().now())));
+        try {
+            shown.keepInSight(std::chrono::milliseconds(start.msecsTo(session.clock().now())));
+            session.checkCancelled();
+        } catch (const InstallCancelled&) {
+            cancelInstall(session, record, log);
+        }
+        log.close(session);
     }
     session.restartRequired = session.description.misc.reboot == 1;
     // Also clears the code that an attempt into a folder holding the files left behind.

@@ -29,6 +29,15 @@ QString taskName(const TaskSchedulerItem& item) {
 
 } // namespace
 
+QList<TaskSchedulerItem> withFoldersResolved(QList<TaskSchedulerItem> items,
+                                             const TokenFolders& folders) {
+    for (TaskSchedulerItem& item : items) {
+        for (auto& setting : item.settings)
+            setting.second = resolveFolderTokens(setting.second, folders);
+    }
+    return items;
+}
+
 QStringList applyScheduledTasks(const QList<TaskSchedulerItem>& items, const TaskOwner& owner,
                                 SystemdUnits* units, QList<TaskSchedulerItem>* created) {
     QStringList log;
@@ -125,5 +134,6 @@ QStringList createScheduledTasks(const InstallSession& session, InstallRecord& r
                           admin.actingFor ? admin.actingFor->name : session.host().user().name};
     std::optional<SystemdUnits> units =
         taskUnits(administrator, userEnvironment(session), admin.actingFor);
-    return applyScheduledTasks(tasks, owner, units ? &*units : nullptr, &record.createdTasks);
+    return applyScheduledTasks(withFoldersResolved(tasks, tokenFolders(session)), owner,
+                               units ? &*units : nullptr, &record.createdTasks);
 }

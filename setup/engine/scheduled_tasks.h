@@ -13,6 +13,7 @@
 class InstallSession;
 struct InstallRecord;
 struct TaskSchedulerItem;
+struct TokenFolders;
 
 // Whose tasks an install makes: an administrator install makes system units, a standard-user
 // install units of the user's own systemd manager.
@@ -28,6 +29,12 @@ struct TaskOwner {
 // Blocks of CREATE that made their task are added to `created`, when given.
 QStringList applyScheduledTasks(const QList<TaskSchedulerItem>& items, const TaskOwner& owner,
                                 SystemdUnits* units, QList<TaskSchedulerItem>* created = nullptr);
+
+// The blocks with the folder tokens of their settings resolved ("ActionEXE:<PROGRAMFOLDER>\..."):
+// systemd needs the real paths, and the uninstaller's blocks are run where the install's folders
+// are no longer known.
+QList<TaskSchedulerItem> withFoldersResolved(QList<TaskSchedulerItem> items,
+                                             const TokenFolders& folders);
 
 // The uninstaller's blocks: UNINSTALLCREATE, UNINSTALLRUN and UNINSTALLDELETE make, run or
 // delete their task like CREATE, RUN and DELETE; the other kinds were the install's.

@@ -88,9 +88,7 @@ QString writeUninstallEntry(const InstallSession& session, const QString& uninst
     values.append({QStringLiteral("NoModify"), RegistryValue::dword(1)});
     values.append({QStringLiteral("NoRepair"), RegistryValue::dword(1)});
     try {
-        session.registry().createKey(place.root, place.keyPath);
-        for (const auto& [name, value] : std::as_const(values))
-            session.registry().setValue(place.root, place.keyPath, name, value);
+        session.registry().setValues(place.root, place.keyPath, values);
         log.note(QStringLiteral("Success"));
     } catch (const Error& error) {
         log.note(QStringLiteral("Failed (") + QString::fromStdString(error.what()) +

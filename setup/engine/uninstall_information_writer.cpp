@@ -7,6 +7,7 @@
 #include "setup/engine/install_record.h"
 #include "setup/engine/install_session.h"
 #include "setup/engine/registry_statements.h"
+#include "setup/engine/scheduled_tasks.h"
 #include "setup/engine/uninstall_entry.h"
 #include "setup/engine/uninstall_information.h"
 
@@ -88,7 +89,7 @@ UninstallInformation uninstallInformation(const InstallSession& session,
     information.noVirtualStoreProcess = misc.noVirtualStoreProcess;
     information.openUrlUninstall = misc.openUrlUninstall;
     information.changedRights = record.changedRights;
-    for (const TaskSchedulerItem& task : misc.tasks) {
+    for (const TaskSchedulerItem& task : withFoldersResolved(misc.tasks, tokenFolders(session))) {
         if (task.kind.trimmed().toUpper().startsWith(QLatin1String("UNINSTALL")))
             information.tasks << task;
     }

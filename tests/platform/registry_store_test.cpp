@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace {
 
 class RegistryStoreTest : public testing::Test {
@@ -55,6 +57,35 @@ TEST_F(RegistryStoreTest, ValuesRoundTripThroughTheHiveFile) {
     EXPECT_EQ(reopened.value(RegistryRoot::LocalMachine, key, QString())->text,
               QStringLiteral("default"));
     EXPECT_FALSE(reopened.value(RegistryRoot::CurrentUser, key, QStringLiteral("v0")));
+}
+
+// A key's values set together: the key made, the other values kept, and a set that changes
+// nothing leaves the hive file as it was (not even replaced).
+TEST_F(RegistryStoreTest, SetValuesChangesTheKeyInOneStep) {
+    const QString key = QStringLiteral("SOFTWARE\\Tally\\Entry");
+    store_.setValue(RegistryRoot::CurrentUser, key, QStringLiteral("Kept"),
+                    RegistryValue::dword(7));
+    const QList<std::pair<QString, RegistryValue>> values{
+        {QStringLiteral("DisplayName"), RegistryValue::string(QStringLiteral("Tallyhour 1.3"))},
+        {QStringLiteral("NoModify"), RegistryValue::dword(1)}};
+    store_.setValues(RegistryRoot::CurrentUser, key, values);
+    store_.setValues(RegistryRoot::CurrentUser, QStringLiteral("SOFTWARE\\Empty"), {});
+
+    const RegistryStore reopened(paths());
+    EXPECT_EQ(reopened.valueNames(RegistryRoot::CurrentUser, key),
+              QStringList({QStringLiteral("Kept"), QStringLiteral("DisplayName"),
+                           QStringLiteral("NoModify")}));
+    EXPECT_EQ(reopened.value(RegistryRoot::CurrentUser, key, QStringLiteral("DisplayName")),
+              values[0].second);
+    EXPECT_TRUE(reopened.keyExists(RegistryRoot::CurrentUser, QStringLiteral("SOFTWARE\\Empty")));
+
+    const auto inode = [this] {
+        struct stat info {};
+        return ::stat(QFile::encodeName(paths().user).constData(), &info) == 0 ? info.st_ino : 0;
+    };
+    const ino_t before = inode();
+    store_.setValues(RegistryRoot::CurrentUser, key, values);
+    EXPECT_EQ(inode(), before);
 }
 
 TEST_F(RegistryStoreTest, WritesRegedit4Text) {

@@ -87,8 +87,14 @@ public:
 // Records the waits instead of waiting.
 class FakeWaiter final : public Waiter {
 public:
-    void wait(std::chrono::milliseconds duration) override { waits.append(duration); }
+    void wait(std::chrono::milliseconds duration) override {
+        waits.append(duration);
+        if (onWait)
+            onWait();
+    }
     QList<std::chrono::milliseconds> waits;
+    // What the user does while the run waits (a click on Cancel).
+    std::function<void()> onWait;
 };
 
 // Records what a run starts and opens; starts nothing.

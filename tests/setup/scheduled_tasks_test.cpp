@@ -1,6 +1,7 @@
 #include "setup/engine/scheduled_tasks.h"
 
 #include "platform/systemd_units.h"
+#include "setup/engine/folder_tokens.h"
 #include "setup/engine/install_record.h"
 #include "setup/engine/setup_description.h"
 #include "tests/setup/qt_printers.h"
@@ -177,6 +178,24 @@ TEST_F(ScheduledTasksTest, WithoutSystemdNothingIsMade) {
                            QStringLiteral("(systemd does not run on this system: no scheduled "
                                           "task was made, deleted or run.)")}));
     EXPECT_TRUE(QDir(folder_.path()).isEmpty());
+}
+
+// The program a task runs lies in the program folder, known only once the install runs.
+TEST(ScheduledTaskFolders, TokensInSettingsAreResolved) {
+    TokenFolders folders;
+    folders.programFolder = QStringLiteral("/opt/Tallyhour 1.3");
+    folders.userName = QStringLiteral("ada");
+    TaskSchedulerItem item = task("UNINSTALLRUN", "Backup");
+    item.settings << std::pair{QStringLiteral("ActionEXE"),
+                               QStringLiteral("<PROGRAMFOLDER>\\backup")}
+                  << std::pair{QStringLiteral("ActionEXEArgs"),
+                               QStringLiteral("--user <CURRENTUSER>")};
+    const QList<TaskSchedulerItem> resolved = withFoldersResolved({item}, folders);
+    ASSERT_EQ(resolved.size(), 1);
+    EXPECT_EQ(resolved[0].kind, item.kind);
+    EXPECT_EQ(resolved[0].settings.value(4).second, QStringLiteral("/opt/Tallyhour 1.3\\backup"));
+    EXPECT_EQ(resolved[0].settings.value(5).second, QStringLiteral("--user ada"));
+    EXPECT_EQ(resolved[0].settings.value(0), item.settings.value(0));
 }
 
 using ScheduledTasksRunTest = SetupRunTest;
