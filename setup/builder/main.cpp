@@ -40,23 +40,18 @@ int main(int argc, char* argv[]) {
     const QCommandLineOption updateModule(
         QStringLiteral("update-module"),
         QStringLiteral("Internet update module to embed (with --stub)."), QStringLiteral("file"));
-    const QCommandLineOption intermediary(
-        QStringLiteral("intermediary"),
-        QStringLiteral("Intermediary program to embed (with --stub)."), QStringLiteral("file"));
     const QCommandLineOption permissionTool(
         QStringLiteral("permission-tool"),
         QStringLiteral("Permission tool to embed (with --stub), written out as "
                        "\"Ostrel-SetACL.exe\" for ACLITEM blocks."),
         QStringLiteral("file"));
-    parser.addOptions(
-        {description, output, stub, uninstaller, updateModule, intermediary, permissionTool});
+    parser.addOptions({description, output, stub, uninstaller, updateModule, permissionTool});
     parser.process(app);
 
     QTextStream err(stderr);
-    const PackageRequest request{parser.value(description),   parser.value(output),
-                                 parser.value(stub),          parser.value(uninstaller),
-                                 parser.value(updateModule),  parser.value(intermediary),
-                                 parser.value(permissionTool)};
+    const PackageRequest request{parser.value(description),  parser.value(output),
+                                 parser.value(stub),         parser.value(uninstaller),
+                                 parser.value(updateModule), parser.value(permissionTool)};
     if (request.description.isEmpty() || request.output.isEmpty() ||
         !parser.positionalArguments().isEmpty()) {
         err << "setup-builder: --description and --output are required; see --help\n";
@@ -64,7 +59,7 @@ int main(int argc, char* argv[]) {
     }
     if (request.stub.isEmpty() &&
         (!request.uninstaller.isEmpty() || !request.updateModule.isEmpty() ||
-         !request.intermediary.isEmpty() || !request.permissionTool.isEmpty())) {
+         !request.permissionTool.isEmpty())) {
         err << "setup-builder: helper programs can only be embedded in a package (--stub)\n";
         return 1;
     }

@@ -36,7 +36,6 @@ void writePackage(const PackageRequest& request) {
     const std::pair<QByteArray, QString> optional[] = {
         {payload_id::uninstaller, request.uninstaller},
         {payload_id::updateModule, request.updateModule},
-        {payload_id::intermediary, request.intermediary},
         {payload_id::permissionTool, request.permissionTool},
     };
     for (const auto& [id, path] : optional) {

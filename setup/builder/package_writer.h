@@ -9,7 +9,6 @@ struct PackageRequest {
     QString stub;        // setup program to copy; empty: write only the enciphered description
     QString uninstaller; // optional payload entries
     QString updateModule;
-    QString intermediary;
     QString permissionTool;
 };
 

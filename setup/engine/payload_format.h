@@ -1,9 +1,8 @@
 #pragma once
 
 // Payload of the setup program: the data that a Windows installer would keep in its resources
-// (the setup description, the uninstaller, the update module, the intermediary program, the
-// permission tool) is
-// appended to the `setup` executable by setup-builder and read back by setup at run time.
+// (the setup description, the uninstaller, the update module, the permission tool) is appended to
+// the `setup` executable by setup-builder and read back by setup at run time.
 //
 // Byte layout (all integers little-endian, offsets in bytes):
 //
@@ -12,8 +11,7 @@
 //   P + D             index: one 32-byte record per entry
 //                       0  id      16  ASCII letters and digits, NUL-padded:
 //                                      "17" description, "5" uninstaller, "16" update module,
-//                                      "INTERMEDIARY" intermediary program, "SETACL" the
-//                                      permission tool
+//                                      "SETACL" the permission tool
 //                      16  offset   8  u64, start of the entry's data counted from P
 //                      24  length   8  u64, number of data bytes
 //   end - 24          trailer
@@ -41,7 +39,6 @@ namespace payload_id {
 inline const QByteArray description = QByteArrayLiteral("17");
 inline const QByteArray uninstaller = QByteArrayLiteral("5");
 inline const QByteArray updateModule = QByteArrayLiteral("16");
-inline const QByteArray intermediary = QByteArrayLiteral("INTERMEDIARY");
 inline const QByteArray permissionTool = QByteArrayLiteral("SETACL");
 } // namespace payload_id
 

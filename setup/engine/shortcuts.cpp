@@ -2,6 +2,7 @@
 
 #include "platform/desktop_entry.h"
 #include "platform/error.h"
+#include "platform/file_owner.h"
 #include "setup/engine/file_copy.h"
 #include "setup/engine/file_list.h"
 #include "setup/engine/folder_tokens.h"
@@ -98,6 +99,7 @@ bool createShortcut(InstallSession& session, const Shortcut& shortcut, InstallRe
             throw ShortcutError("the link's program does not exist: " + program.toStdString());
         }
     }
+    const qsizetype foldersBefore = record.createdFolders.size();
     if (!createFolder(place->folder, record))
         throw ShortcutError("the link's folder cannot be created: " + place->folder.toStdString());
     if (shortcut.webAddress) {
@@ -122,6 +124,10 @@ bool createShortcut(InstallSession& session, const Shortcut& shortcut, InstallRe
         writeDesktopEntry(file, entry);
     }
     record.installedFiles << file;
+    if (const std::optional<Account>& user = session.system.admin.actingFor;
+        user && !handOverInHome(record.createdFolders.mid(foldersBefore) << file, *user))
+        log.note(QStringLiteral("The link could not be given to ") + user->name +
+                 QStringLiteral(": ") + file);
     log.note(QStringLiteral("Link created: ") + file);
     return true;
 }

@@ -6,6 +6,8 @@
 #include <QDirIterator>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 namespace {
 
 class InstallFlowTest : public SetupRunTest {
@@ -69,7 +71,8 @@ TEST_F(InstallFlowTest, DefaultFolderComesFromTheSwitch) {
     EXPECT_TRUE(QFileInfo::exists(folder_.filePath(QStringLiteral("custom/place/app"))));
 }
 
-// Root installing for the user at the desktop puts her shortcuts in her home, not in root's.
+// Root installing for the user at the desktop puts her shortcuts in her home, not in root's, and
+// gives them to her.
 TEST_F(InstallFlowTest, ShortcutsOfAnInstallForTheLoggedOnUserLandInHerHome) {
     const QString annHome = folder_.filePath(QStringLiteral("home/ann"));
     const QString rootHome = folder_.filePath(QStringLiteral("root"));
@@ -81,8 +84,12 @@ TEST_F(InstallFlowTest, ShortcutsOfAnInstallForTheLoggedOnUserLandInHerHome) {
     writeProduct("<LINKS>\n<PROGRAMFOLDER>\\app <LOCATION> DESKTOPUSER <NAME> App\n</LINKS>\n");
     EXPECT_EQ(runSetup(session_, setupSteps()), ExitCode::Success)
         << readSilentFile().toStdString();
-    EXPECT_TRUE(QFileInfo::exists(annHome + QStringLiteral("/Desktop/App.desktop")));
+    const QFileInfo entry(annHome + QStringLiteral("/Desktop/App.desktop"));
+    EXPECT_TRUE(entry.exists());
     EXPECT_FALSE(QFileInfo::exists(rootHome + QStringLiteral("/Desktop/App.desktop")));
+    if (::geteuid() == 0) { // only root can give a file away
+        EXPECT_EQ(entry.ownerId(), 1000u);
+    }
 }
 
 TEST_F(InstallFlowTest, WizardMovesThroughItsScreensAndLocksNextUntilAgreement) {

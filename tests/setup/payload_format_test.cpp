@@ -39,14 +39,14 @@ TEST(Payload, EntriesReadBackWhole) {
     QByteArray bytes = package({{payload_id::description, "line 1\r\nline 2\r\n"},
                                 {payload_id::uninstaller, binary},
                                 {payload_id::updateModule, {}},
-                                {payload_id::intermediary, "helper"}});
+                                {payload_id::permissionTool, "helper"}});
     const PayloadIndex index = indexOf(bytes);
     EXPECT_EQ(index.start(), kStub.size());
     EXPECT_EQ(index.records().size(), 4);
     EXPECT_EQ(entryOf(bytes, payload_id::description), QByteArray("line 1\r\nline 2\r\n"));
     EXPECT_EQ(entryOf(bytes, payload_id::uninstaller), binary);
     EXPECT_EQ(entryOf(bytes, payload_id::updateModule), QByteArray());
-    EXPECT_EQ(entryOf(bytes, payload_id::intermediary), QByteArray("helper"));
+    EXPECT_EQ(entryOf(bytes, payload_id::permissionTool), QByteArray("helper"));
     EXPECT_THROW(entryOf(bytes, "99"), PayloadError);
     EXPECT_EQ(bytes.left(kStub.size()), kStub);
 }
