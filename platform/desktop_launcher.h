@@ -1,8 +1,13 @@
 #pragma once
 
+#include "platform/logged_on_user.h"
+
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
+
+#include <optional>
 
 // Starts programs and opens files and web addresses the way the desktop does. An interface, so
 // that a test sees what a run would start without starting anything.
@@ -18,7 +23,19 @@ public:
     virtual bool open(const QUrl& target) = 0;
 };
 
-// This desktop's launcher.
+// How a program is started: as it is, or - from a root process started through sudo or pkexec
+// for the user at the desktop - through runuser as her, with her environment, so that what root
+// installed for her runs as her and keeps its files in her home, not in root's.
+struct LaunchCommand {
+    QString program;
+    QStringList arguments;
+    QProcessEnvironment environment;
+};
+LaunchCommand launchCommand(const QString& program, const QStringList& arguments,
+                            const std::optional<Account>& user,
+                            const QProcessEnvironment& environment);
+
+// This desktop's launcher: starts and opens as the user at the desktop (loggedOnUser()).
 class SystemLauncher final : public DesktopLauncher {
 public:
     bool startProgram(const QString& program, const QStringList& arguments,
