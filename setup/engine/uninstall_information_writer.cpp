@@ -76,6 +76,7 @@ UninstallInformation uninstallInformation(const InstallSession& session,
     information.language = session.language.base;
     information.uninstDiag = misc.uninstDiag;
     information.overwriteBackups = int(record.overwriteBackups.size());
+    information.systemFileBackups = int(record.systemFileBackups.size());
     information.autoKeepExtraFiles = misc.autoKeepExtraFiles != 0;
     if (misc.openProgram) {
         try {

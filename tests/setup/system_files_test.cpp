@@ -1,6 +1,6 @@
 // The version rule of the install run: files in the system folder and shared libraries replace
-// what is there only with a greater version, saving the old file first; a rollback puts it
-// back. End to end on the built programs in a sandbox whose system root holds
+// what is there only with a greater version, saving the old file first; a rollback and the
+// uninstaller put it back. End to end on the built programs in a sandbox whose system root holds
 // the system folder (root/usr/local/lib).
 #include "platform/error.h"
 #include "setup/engine/file_copy.h"
@@ -83,7 +83,9 @@ TEST_P(VersionRule, ReplacesOnlyByAGreaterVersion) {
 
     EXPECT_EQ(sandbox_.read(target), c.replaced ? c.source : c.installed);
     EXPECT_TRUE(log().contains(QLatin1String(c.logLine))) << log().toStdString();
+    const QByteArray information = sandbox_.read(inProgram(QStringLiteral("Ostrelun.dat")));
     const bool systemBackup = c.backupFolder == QLatin1String("SystemFileBackups");
+    EXPECT_EQ(information.contains("SFBFOLDERNUM:1\r\n"), systemBackup);
     if (!c.backupFolder) {
         EXPECT_FALSE(QFileInfo::exists(path(inProgram(QStringLiteral("SystemFileBackups")))));
         EXPECT_FALSE(QFileInfo::exists(path(inProgram(QStringLiteral("OverwriteFileBackups")))));
@@ -152,6 +154,31 @@ TEST_F(SystemFilesTest, RollbackRestoresTheSystemFile) {
     EXPECT_EQ(QDir(path(kSystemFolder)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
               QStringList{QStringLiteral("libtool.so.2")});
     EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("work/Apps"))));
+}
+
+// The uninstaller puts a replaced system file back, and leaves one that was new: another program
+// may use it since.
+TEST_F(SystemFilesTest, UninstallerRestoresTheReplacedSystemFile) {
+    sandbox_.write(kSystemFolder + QStringLiteral("/libtool.so.2"), elfWithVersion("1.0.0.0"));
+    sandbox_.write(QStringLiteral("source/libtool.so.2"), elfWithVersion("2.0.0.0"));
+    sandbox_.write(QStringLiteral("source/libnew.so"), elfWithVersion("1.0.0.0"));
+    buildPackage("libtool.so.2 <TO> <SYSTEMFOLDER>\\libtool.so.2\r\n"
+                 "libnew.so <TO> <SYSTEMFOLDER>\r\n",
+                 true);
+    ASSERT_EQ(install(), 0) << errors_.toStdString();
+    ASSERT_EQ(sandbox_.read(kSystemFolder + QStringLiteral("/libtool.so.2")),
+              elfWithVersion("2.0.0.0"));
+
+    const SetupSandbox::Run removed =
+        sandbox_.run(path(inProgram(QStringLiteral("Uninstall-Tallyhour.exe"))),
+                     {path(inProgram(QStringLiteral("Ostrelun.dat"))), QStringLiteral("/AUTO")},
+                     path(QStringLiteral("work")), sandbox_.installEnvironment());
+    EXPECT_EQ(removed.exitCode, 0) << removed.errors.toStdString();
+    EXPECT_EQ(sandbox_.read(kSystemFolder + QStringLiteral("/libtool.so.2")),
+              elfWithVersion("1.0.0.0"));
+    EXPECT_EQ(sandbox_.read(kSystemFolder + QStringLiteral("/libnew.so")),
+              elfWithVersion("1.0.0.0"));
+    EXPECT_FALSE(QFileInfo::exists(path(kProgramFolder)));
 }
 
 struct UninstallerCase {
