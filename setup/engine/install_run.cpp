@@ -9,6 +9,7 @@
 #include "setup/engine/install_record.h"
 #include "setup/engine/install_session.h"
 #include "setup/engine/installer_stop.h"
+#include "setup/engine/own_copy.h"
 #include "setup/engine/registry_statements.h"
 #include "setup/engine/restore_point.h"
 #include "setup/engine/rights_changes.h"
@@ -22,6 +23,7 @@
 #include "setup/engine/uninstall_information.h"
 #include "setup/engine/uninstall_information_writer.h"
 #include "setup/engine/uninstaller_file.h"
+#include "setup/engine/update_module_file.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -77,6 +79,9 @@ bool runInstall(InstallSession& session, InstallLog& log, InstallRecord& record)
                 session.files.uninstaller = uninstaller->target;
             }
         }
+        entries += ownCopyEntries(session);
+        if (const std::optional<CopyEntry> module = updateModuleEntry(session, log))
+            entries.append(*module);
 
         log.begin(QStringLiteral("copying files"));
         const QStringList existing = existingProgramFiles(entries, session.program.path);

@@ -12,6 +12,7 @@
 #include "setup/engine/previous_version.h"
 #include "setup/engine/program_runner.h"
 #include "setup/engine/requirement_checks.h"
+#include "setup/engine/update_module_file.h"
 #include "setup/engine/welcome_splash.h"
 
 #include <QDir>
@@ -102,6 +103,7 @@ void showNextWindow(InstallSession& session) {
         writeDiagnosticLog(session);
         throw InstallerStop(session.exitCode);
     }
+    writeUpdateModuleCopy(session);
     InstallForm form(session);
     if (session.mode.ui == UiMode::Normal)
         session.showInstallWindow(form);
