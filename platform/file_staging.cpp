@@ -75,7 +75,7 @@ bool copyBytes(int in, int out, off_t size, qint64& done) {
 
 } // namespace
 
-qint64 copyToNewFile(const QString& source, const QString& copy) {
+qint64 copyToNewFile(const QString& source, const QString& copy, bool startWriting) {
     const QByteArray from = QFile::encodeName(source);
     const QByteArray to = QFile::encodeName(copy);
     Descriptor in(::open(from.constData(), O_RDONLY | O_CLOEXEC));
@@ -94,7 +94,7 @@ qint64 copyToNewFile(const QString& source, const QString& copy) {
                          ::fchmod(out.get(), info.st_mode & 07777) == 0;
     const std::string failure = written ? std::string() : reason();
     // Starts the writing; the wait comes once for all copies (syncFileSystemsOf).
-    if (written)
+    if (written && startWriting)
         ::sync_file_range(out.get(), 0, 0, SYNC_FILE_RANGE_WRITE);
     if (!written || out.close() != 0) {
         const std::string why = written ? reason() : failure;

@@ -27,6 +27,7 @@ struct StagedCopy {
     QString copy;
     QString target;
     qsizetype recorded; // its place in the installed-files list
+    bool replaces;      // the target exists: its old content must not be lost in a crash
 };
 
 // Copies the source beside the target (recorded, so that a rollback removes it): a failed copy
@@ -34,23 +35,29 @@ struct StagedCopy {
 // Returns the number of bytes copied.
 qint64 stage(const CopyEntry& entry, InstallRecord& record, QList<StagedCopy>& staged) {
     const QString copy = entry.target + QStringLiteral(".ostrelpart");
+    const bool replaces = QFileInfo::exists(entry.target);
     qint64 copied = 0;
     try {
-        copied = copyToNewFile(entry.source, copy);
+        copied = copyToNewFile(entry.source, copy, replaces);
     } catch (const Error& error) {
         throw CopyError(std::string("the file cannot be installed: ") + error.what());
     }
     record.installedFiles << copy;
-    staged.append({copy, entry.target, record.installedFiles.size() - 1});
+    staged.append({copy, entry.target, record.installedFiles.size() - 1, replaces});
     return copied;
 }
 
-// Waits once until the staged copies are on disk, then renames each over its target: a crash
-// leaves every target old or new.
+// Waits once until the copies that replace a file are on disk, then renames each copy over its
+// target: a crash leaves every replaced file old or new. A new file has no old content to lose,
+// so its copy is not waited for - like the files of any other copy, it reaches the disk in the
+// system's own time; the records of the install (its information file, the registry) are
+// written atomically and waited for.
 void putInPlace(QList<StagedCopy>& staged, InstallRecord& record) {
     QStringList copies;
-    for (const StagedCopy& each : std::as_const(staged))
-        copies << each.copy;
+    for (const StagedCopy& each : std::as_const(staged)) {
+        if (each.replaces)
+            copies << each.copy;
+    }
     try {
         syncFileSystemsOf(copies);
     } catch (const Error& error) {

@@ -32,9 +32,9 @@ bool isSharedLibrary(const QString& path);
 QStringList existingProgramFiles(const QList<CopyEntry>& entries, const QString& programFolder);
 
 // Copies the entries in order, logging each: each beside its target first, and once all are
-// copied and on disk, renamed over their targets (platform/file_staging.h): a crash leaves every
-// target old or new, without a wait for the disk after each file. Missing target folders are
-// created and recorded.
+// copied and those that replace a file are on disk, renamed over their targets
+// (platform/file_staging.h): a crash leaves every replaced target old or new, without a wait for
+// the disk after each file. Missing target folders are created and recorded.
 // A system file, a shared library or the uninstaller that exists is replaced only when both
 // versions (platform/version_info.h) can be read and the source's is greater; a replaced system
 // file is saved to "SystemFileBackups" first and the new one takes its permissions, a replaced

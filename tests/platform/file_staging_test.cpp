@@ -37,7 +37,7 @@ TEST_F(FileStagingTest, CopiesBytesAndPermissionsOverALeftover) {
     ASSERT_TRUE(QFile::setPermissions(path("program"), mode));
     write("program.part", "left by a killed run, longer than nothing");
 
-    EXPECT_EQ(copyToNewFile(path("program"), path("program.part")), bytes.size());
+    EXPECT_EQ(copyToNewFile(path("program"), path("program.part"), true), bytes.size());
     EXPECT_EQ(read("program.part"), bytes);
     EXPECT_EQ(QFile::permissions(path("program.part")), QFile::permissions(path("program")));
     EXPECT_NO_THROW(syncFileSystemsOf({path("program.part"), path("program")}));
@@ -47,7 +47,7 @@ TEST_F(FileStagingTest, CopiesBytesAndPermissionsOverALeftover) {
 TEST_F(FileStagingTest, AFailedCopyLeavesNoFile) {
     ASSERT_TRUE(QDir(path(".")).mkdir(QStringLiteral("folder")));
     for (const char* source : {"folder", "missing"}) {
-        EXPECT_THROW(copyToNewFile(path(source), path("copy")), InOutError) << source;
+        EXPECT_THROW(copyToNewFile(path(source), path("copy"), false), InOutError) << source;
         EXPECT_FALSE(QFileInfo::exists(path("copy"))) << source;
     }
     EXPECT_THROW(syncFileSystemsOf({path("missing")}), InOutError);
