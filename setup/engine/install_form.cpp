@@ -59,11 +59,14 @@ QString upgradeInstruction(const InstallSession& session) {
            session.text(kWillBeUpgradedRow);
 }
 
-// UPGRADEFOLDERMODE 1 proposes the old version's folder.
+// A folder given on the command line ("/D=") is the caller's choice; else UPGRADEFOLDERMODE 1
+// proposes the old version's folder.
 QString initialFolder(const InstallSession& session) {
+    if (const std::optional<QString> given = session.mode.switches.defaultFolder())
+        return *given;
     if (isUpgrade(session) && session.description.program.upgradeFolderMode == 1)
         return session.previousVersion->folder;
-    return session.mode.switches.defaultFolder().value_or(session.program.base.defaultFolder());
+    return session.program.base.defaultFolder();
 }
 
 InstallFormTexts formTexts(const InstallSession& session, GuiType guiType) {

@@ -83,11 +83,12 @@ RightsOutcome applyRightsChanges(const QList<RightsChange>& changes, RightsPolic
 
 QStringList reverseRightsChanges(const QList<ChangedRight>& changes, RightsPolicy& policy) {
     QStringList failed;
-    for (const ChangedRight& change : changes) {
+    // Last first: an account whose right was added and then removed again ends as it was.
+    for (auto change = changes.rbegin(); change != changes.rend(); ++change) {
         try {
-            apply({change.account, !change.added, change.right}, policy);
+            apply({change->account, !change->added, change->right}, policy);
         } catch (const Error& error) {
-            failed << change.line() + QStringLiteral(" (") + QString::fromUtf8(error.what()) +
+            failed << change->line() + QStringLiteral(" (") + QString::fromUtf8(error.what()) +
                           QLatin1Char(')');
         }
     }

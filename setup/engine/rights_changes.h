@@ -36,8 +36,8 @@ struct RightsOutcome {
 RightsOutcome applyRightsChanges(const QList<RightsChange>& changes, RightsPolicy& policy,
                                  const QString& loggedOnUser);
 
-// The uninstaller's side: takes each change back (an added right is removed, a removed one given
-// again). Returns what could not be taken back.
+// The uninstaller's side: takes each change back, last first (an added right is removed, a
+// removed one given again). Returns what could not be taken back.
 QStringList reverseRightsChanges(const QList<ChangedRight>& changes, RightsPolicy& policy);
 
 // The run's MODIFYRIGHTS statements on the policy in the session's registry store; the changes

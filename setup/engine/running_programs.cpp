@@ -18,20 +18,35 @@ constexpr int kCloseThemRow = 85;
 constexpr int kYesRow = 18;
 constexpr int kNoRow = 19;
 
-QStringList blockedFolders(const InstallSession& session, const QList<CopyEntry>& entries) {
+// The program's own folders. Targets elsewhere (a library folder, the home folder) hold other
+// programs too: there only a process running one of the files to replace blocks the install.
+QStringList blockedFolders(const InstallSession& session) {
     QStringList folders{session.program.path};
     if (session.previousVersion)
         folders << session.previousVersion->folder;
-    for (const CopyEntry& entry : entries)
-        folders << QFileInfo(entry.target).absolutePath();
+    for (QString& folder : folders)
+        folder = QDir::cleanPath(folder);
+    // A folder of "/" would take in every process of the machine.
+    folders.removeIf([](const QString& folder) { return folder.isEmpty() || folder == u"/"; });
     folders.removeDuplicates();
     return folders;
 }
 
 std::vector<RunningProcess> blockingProcesses(const std::vector<RunningProcess>& all,
-                                              const QStringList& folders,
+                                              const InstallSession& session,
+                                              const QList<CopyEntry>& entries,
                                               const ProcessTable& table) {
-    std::vector<RunningProcess> blocking = processesInside(all, folders);
+    std::vector<RunningProcess> blocking = processesInside(all, blockedFolders(session));
+    for (const RunningProcess& process : all) {
+        const bool replaced = std::any_of(entries.begin(), entries.end(), [&](const CopyEntry& e) {
+            return QDir::cleanPath(e.target) == QDir::cleanPath(process.executable);
+        });
+        const bool listed =
+            std::any_of(blocking.begin(), blocking.end(),
+                        [&](const RunningProcess& p) { return p.pid == process.pid; });
+        if (replaced && !listed)
+            blocking.push_back(process);
+    }
     const std::vector<qint64> lineage = table.ownLineage();
     std::erase_if(blocking, [&lineage](const RunningProcess& process) {
         return std::find(lineage.begin(), lineage.end(), process.pid) != lineage.end();
@@ -75,8 +90,7 @@ void closeRunningPrograms(InstallSession& session, const QList<CopyEntry>& entri
         log.note(QString::number(process.pid) + QStringLiteral(": ") + process.executable);
     log.line(QStringLiteral("**END RUNNING PROCESSES**"));
 
-    const std::vector<RunningProcess> blocking =
-        blockingProcesses(all, blockedFolders(session, entries), table);
+    const std::vector<RunningProcess> blocking = blockingProcesses(all, session, entries, table);
     if (blocking.empty())
         return;
     if (!session.ask(closeQuestion(session))) {

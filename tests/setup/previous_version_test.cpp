@@ -232,6 +232,18 @@ TEST_F(UpgradeRunTest, WizardAndClassicWindowSayWhatTheyUpgrade) {
     EXPECT_EQ(folder, oldFolder());
 }
 
+// A folder given on the command line is the caller's choice, also where the old one is proposed.
+TEST_F(UpgradeRunTest, FolderOnTheCommandLineWinsOverTheOldFolder) {
+    installOld();
+    writeUpgrade("APPWITHUPGRADE");
+    const QString given = folder_.filePath(QStringLiteral("opt/Elsewhere"));
+    session_.mode.switches = Switches(QStringLiteral("/D=\"") + given + u'"');
+    QString folder;
+    ui_.onInstallWindow = [&](InstallForm& form) { folder = form.choices().folder; };
+    EXPECT_EQ(runSetup(session_, setupSteps()), ExitCode::Cancelled);
+    EXPECT_EQ(folder, given);
+}
+
 TEST_F(UpgradeRunTest, OtherLanguagesSayItWithTheirRows) {
     installOld();
     writeUpgrade("APPWITHUPGRADE", "UPGRADEFOLDERMODE:0", "<GUI>\nUSELANGUAGE:GERMAN\n</GUI>\n");

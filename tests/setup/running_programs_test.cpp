@@ -184,14 +184,25 @@ TEST_F(FakeProcessTableTest, NeitherSetupNorItsParentsNorProgramsElsewhereAreAsk
     EXPECT_TRUE(ui_.questions.isEmpty());
 }
 
-TEST_F(FakeProcessTableTest, TargetFoldersOfTheFileListCount) {
-    addProcess(kUnendingPid, folder_.filePath(QStringLiteral("usr/bin/app-helper")));
-    ui_.answerYes = true;
-    closeRunningPrograms(
-        session_,
-        {CopyEntry{QStringLiteral("helper"), folder_.filePath(QStringLiteral("usr/bin/helper"))}},
-        log_, table());
-    EXPECT_EQ(ui_.questions.size(), 1);
+// Outside the program's folders only a process running a file to replace counts: a target in a
+// shared folder must not end every other program there.
+TEST_F(FakeProcessTableTest, OutsideTheProgramFoldersOnlyFilesToReplaceCount) {
+    const QList<CopyEntry> entries{
+        CopyEntry{QStringLiteral("helper"), folder_.filePath(QStringLiteral("usr/bin/helper"))}};
+    const struct {
+        const char* executable;
+        bool asked;
+    } cases[] = {{"usr/bin/other-program", false}, {"usr/bin/helper", true}};
+    qint64 pid = kUnendingPid;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.executable);
+        QDir(folder_.filePath(QStringLiteral("proc"))).removeRecursively();
+        addProcess(++pid, folder_.filePath(QString::fromLatin1(c.executable)));
+        ui_.questions.clear();
+        ui_.answerYes = true; // it cannot be ended: told, and the install goes on
+        closeRunningPrograms(session_, entries, log_, table());
+        EXPECT_EQ(ui_.questions.size(), c.asked ? 1 : 0);
+    }
 }
 
 TEST_F(FakeProcessTableTest, PlainInstallsLookAtNoProcess) {

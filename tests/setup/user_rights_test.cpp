@@ -96,6 +96,17 @@ TEST_F(RightsChangesTest, ChangesOnlyWhatDiffersAndTheUninstallerTakesItBack) {
         QStringList{QStringLiteral("SeBackupPrivilege")});
 }
 
+// Taken back last first: a right added and removed again by one install stays as it was.
+TEST_F(RightsChangesTest, ChangesOfOneRightAreTakenBackLastFirst) {
+    const RightsOutcome outcome =
+        applyRightsChanges({statement("root", true, {"SeDebugPrivilege"}),
+                            statement("root", false, {"SeDebugPrivilege"})},
+                           policy_, QStringLiteral("root"));
+    ASSERT_EQ(outcome.changed.size(), 2);
+    EXPECT_TRUE(reverseRightsChanges(outcome.changed, policy_).isEmpty());
+    EXPECT_FALSE(policy_.holds(QStringLiteral("root"), QStringLiteral("SeDebugPrivilege")));
+}
+
 // A policy that cannot be read is logged per right, and the install goes on.
 TEST_F(RightsChangesTest, UnreadablePolicyIsLogged) {
     QFile hive(dir_.filePath(QStringLiteral("machine.reg")));
