@@ -1,6 +1,7 @@
 #include "setup/uninstaller/uninstall_run.h"
 
 #include "platform/clock.h"
+#include "platform/file_owner.h"
 #include "platform/identity.h"
 #include "platform/named_lock.h"
 #include "platform/registry_store.h"
@@ -239,6 +240,16 @@ UninstallOutcome runUninstall(const UninstallRequest& request, UninstallContext&
     if (!lock.lock(context.lockTimeoutMs)) {
         messages.tell(messages.text(UninstallText::AnotherRunning));
         return {UninstallExit::AnotherRunning, {}};
+    }
+    // Run as root, the file decides what root deletes, runs and changes: another user who could
+    // change it could make root do anything.
+    if (context.elevated) {
+        if (const QString open = changeableByOthers(request.informationFile); !open.isEmpty()) {
+            messages.tell(messages.text(UninstallText::Refused).arg(request.informationFile) +
+                          QLatin1Char('\n') + open +
+                          QStringLiteral(" can be changed by other users."));
+            return {UninstallExit::Refused, {}};
+        }
     }
     UninstallInformation information;
     try {

@@ -228,6 +228,25 @@ TEST_F(UninstallRunTest, WaitsForAnotherUninstall) {
     EXPECT_TRUE(tree().contains(QStringLiteral("Apps/Tool/tool")));
 }
 
+// Run as root, a file that another user could have rewritten is not followed: it would make
+// root delete, run or change whatever that user wrote into it.
+TEST_F(UninstallRunTest, AsRootRefusesAFileOtherUsersCouldChange) {
+    elevated_ = true;
+    ASSERT_TRUE(QFile::setPermissions(path("Apps/Tool"),
+                                      QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                          QFileDevice::ExeOwner | QFileDevice::WriteOther |
+                                          QFileDevice::ReadOther | QFileDevice::ExeOther));
+    EXPECT_EQ(uninstall(), UninstallExit::Refused);
+    EXPECT_TRUE(QFile::exists(path("Apps/Tool/tool")));
+    ASSERT_EQ(ui_.notices.size(), 1);
+    EXPECT_TRUE(ui_.notices[0].text.endsWith(path("Apps/Tool") +
+                                             QStringLiteral(" can be changed by other users.")))
+        << ui_.notices[0].text.toStdString();
+
+    elevated_ = false; // the user's own uninstall of her own install
+    EXPECT_EQ(uninstall(), UninstallExit::Removed);
+}
+
 TEST_F(UninstallRunTest, UnreadableInformationChangesNothing) {
     information_.files.clear();
     write("Apps/Tool/Ostrelun.dat", "no parts");
