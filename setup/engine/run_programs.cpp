@@ -35,6 +35,9 @@ bool run(InstallSession& session, const RunProgram& program, const QString& comm
     const QFileInfo file(arguments.takeFirst());
     if (!file.isFile())
         return false;
+    // What the install does not wait for is started for the user, as the program at the end is
+    // (the launcher runs it as the desktop user under sudo); a waited program is a step of the
+    // install and runs with setup's rights.
     if (!file.isExecutable())
         return session.launcher().open(QUrl::fromLocalFile(file.absoluteFilePath()));
     if (program.noWait)
