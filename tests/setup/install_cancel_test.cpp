@@ -42,6 +42,14 @@ protected:
             return {};
         return QString::fromUtf8(log.readAll()).split(QLatin1Char('\n'));
     }
+    // The install window moves on to the install at once; shown_ is the window, for a Cancel.
+    void installWhenShown() {
+        ui_.onInstallWindow = [this](InstallForm& form) {
+            shown_ = &form;
+            form.next();
+            form.install();
+        };
+    }
     void expectCancelledInLog() const {
         QStringList lines = logLines();
         while (!lines.isEmpty() && lines.last().isEmpty())
@@ -57,6 +65,8 @@ protected:
                   QStringLiteral("You have cancelled the installation.  The "
                                  "program is not installed."));
     }
+
+    InstallForm* shown_ = nullptr;
 };
 
 class InstallCancelTest : public CancelFixture, public testing::WithParamInterface<CancelCase> {};
@@ -65,15 +75,10 @@ class InstallCancelTest : public CancelFixture, public testing::WithParamInterfa
 TEST_P(InstallCancelTest, IsTakenOnlyWhileFilesRemain) {
     const CancelCase& c = GetParam();
     writeThreeFiles("UNINSTALLSUPPORT:0\n");
-    InstallForm* shown = nullptr;
-    ui_.onInstallWindow = [&shown](InstallForm& form) {
-        shown = &form;
-        form.next();
-        form.install();
-    };
-    ui_.onProgress = [&shown, &c](const InstallProgress& progress) {
+    installWhenShown();
+    ui_.onProgress = [this, &c](const InstallProgress& progress) {
         if (progress.done == c.cancelAt)
-            shown->cancel();
+            shown_->cancel();
     };
     EXPECT_EQ(runSetup(session_, setupSteps()), c.exitCode);
     EXPECT_EQ(QFileInfo::exists(programFolder() + QStringLiteral("/third")), c.installed);
@@ -107,13 +112,8 @@ TEST_P(CancelInMinimumTimeTest, IsTakenOnlyWithTheUninstallInformation) {
     } else {
         writeThreeFiles("UNINSTALLSUPPORT:0\n");
     }
-    InstallForm* shown = nullptr;
-    ui_.onInstallWindow = [&shown](InstallForm& form) {
-        shown = &form;
-        form.next();
-        form.install();
-    };
-    waiter_.onWait = [&shown] { shown->cancel(); };
+    installWhenShown();
+    waiter_.onWait = [this] { shown_->cancel(); };
     EXPECT_EQ(runSetup(session_, setupSteps()),
               uninstallSupport ? ExitCode::Cancelled : ExitCode::Success);
     EXPECT_EQ(QFileInfo::exists(programFolder()), !uninstallSupport);

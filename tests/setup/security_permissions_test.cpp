@@ -4,11 +4,11 @@
 #include "setup/engine/permission_tool.h"
 #include "setup/engine/security_permissions.h"
 #include "setup/engine/setup_description.h"
+#include "tests/setup/acl_entries.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -52,22 +52,6 @@ INSTANTIATE_TEST_SUITE_P(
         RequestCase{"Twice", {"/OBJECT:/a", "/OBJECT:/b", "/RESTORE:u::rw-"}, std::nullopt},
         RequestCase{"Unknown", {"/OBJECT:/a", "/RESTORE:u::rw-", "-R"}, std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
-
-bool aclToolsPresent() {
-    return !QStandardPaths::findExecutable(QStringLiteral("setfacl")).isEmpty() &&
-           !QStandardPaths::findExecutable(QStringLiteral("getfacl")).isEmpty();
-}
-
-// The ACL entries of a file, as getfacl gives them.
-QString aclOf(const QString& path) {
-    QProcess getfacl;
-    getfacl.start(QStringLiteral("getfacl"),
-                  {QStringLiteral("-c"), QStringLiteral("-p"), QStringLiteral("-E"), path});
-    getfacl.waitForFinished();
-    return QString::fromLocal8Bit(getfacl.readAllStandardOutput())
-        .split(u'\n', Qt::SkipEmptyParts)
-        .join(u',');
-}
 
 struct ChangeCase {
     const char* name;

@@ -8,6 +8,7 @@
 #include "setup/engine/install_session.h"
 #include "setup/engine/string_table.h"
 #include "setup/engine/uninstaller_start.h"
+#include "tests/setup/acl_entries.h"
 #include "tests/setup/fake_installer_ui.h"
 #include "tests/setup/setup_sandbox.h"
 
@@ -16,7 +17,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QStandardPaths>
 #include <gtest/gtest.h>
 
 namespace {
@@ -326,23 +326,11 @@ TEST_F(UninstallTest, UninstallerRunsItsTasksAndDeletesThoseTheInstallMade) {
     EXPECT_TRUE(called[2].endsWith(QStringLiteral("daemon-reload")));
 }
 
-// The ACL entries of a file, as getfacl gives them.
-QString aclOf(const QString& path) {
-    QProcess getfacl;
-    getfacl.start(QStringLiteral("getfacl"),
-                  {QStringLiteral("-c"), QStringLiteral("-p"), QStringLiteral("-E"), path});
-    getfacl.waitForFinished();
-    return QString::fromLocal8Bit(getfacl.readAllStandardOutput())
-        .split(u'\n', Qt::SkipEmptyParts)
-        .join(u',');
-}
-
 // ACLITEM blocks run the permission tool from the package; the information file lists the
 // restoring lines last first, then the items for the uninstall, and the uninstaller applies them
 // in that order. An item the tool refuses shows the notice and the install goes on.
 TEST_F(UninstallTest, PermissionsAreSetAndTheUninstallerPutsThemBack) {
-    if (QStandardPaths::findExecutable(QStringLiteral("setfacl")).isEmpty() ||
-        QStandardPaths::findExecutable(QStringLiteral("getfacl")).isEmpty())
+    if (!aclToolsPresent())
         GTEST_SKIP() << "getfacl and setfacl (package acl) are not installed";
     const QString shared = path(QStringLiteral("work/notes.txt"));
     sandbox_.write(QStringLiteral("work/notes.txt"), "the user's notes");
