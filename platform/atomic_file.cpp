@@ -205,6 +205,11 @@ void writePrivateProgramAtomically(const QString& path, const QByteArray& bytes)
     replaceFile(path, bytes, steps, mode_t(0700));
 }
 
+void writeProgramAtomically(const QString& path, const QByteArray& bytes) {
+    AtomicWriteSteps steps;
+    replaceFile(path, bytes, steps, mode_t(0755));
+}
+
 bool createFileAtomically(const QString& path, const QByteArray& bytes) {
     AtomicWriteSteps steps;
     return createFileAtomically(path, bytes, steps);

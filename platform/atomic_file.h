@@ -20,6 +20,9 @@ void writePrivateFileAtomically(const QString& path, const QByteArray& bytes);
 // As writePrivateFileAtomically, but the owner may also run it: for a program that was fetched to
 // be started.
 void writePrivateProgramAtomically(const QString& path, const QByteArray& bytes);
+// As writeFileAtomically, but the new file is a program everyone may run and only its owner
+// change (0755): for the helper programs an install puts in place.
+void writeProgramAtomically(const QString& path, const QByteArray& bytes);
 
 // Creates a file that must not exist yet, as writeFileAtomically writes one, but never replaces a
 // file: the last step moves the flushed temporary file to the path only when nothing is there, so

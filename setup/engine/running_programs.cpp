@@ -7,7 +7,7 @@
 #include "setup/engine/previous_version.h"
 
 #include <QDir>
-#include <QFileInfo>
+#include <QSet>
 
 #include <algorithm>
 
@@ -37,14 +37,14 @@ std::vector<RunningProcess> blockingProcesses(const std::vector<RunningProcess>&
                                               const QList<CopyEntry>& entries,
                                               const ProcessTable& table) {
     std::vector<RunningProcess> blocking = processesInside(all, blockedFolders(session));
+    QSet<QString> replaced;
+    for (const CopyEntry& entry : entries)
+        replaced.insert(QDir::cleanPath(entry.target));
+    QSet<qint64> listed;
+    for (const RunningProcess& process : blocking)
+        listed.insert(process.pid);
     for (const RunningProcess& process : all) {
-        const bool replaced = std::any_of(entries.begin(), entries.end(), [&](const CopyEntry& e) {
-            return QDir::cleanPath(e.target) == QDir::cleanPath(process.executable);
-        });
-        const bool listed =
-            std::any_of(blocking.begin(), blocking.end(),
-                        [&](const RunningProcess& p) { return p.pid == process.pid; });
-        if (replaced && !listed)
+        if (!listed.contains(process.pid) && replaced.contains(QDir::cleanPath(process.executable)))
             blocking.push_back(process);
     }
     const std::vector<qint64> lineage = table.ownLineage();

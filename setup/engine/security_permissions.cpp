@@ -11,7 +11,6 @@
 #include "setup/engine/permission_tool.h"
 #include "setup/engine/uninstall_entry.h"
 
-#include <QFile>
 #include <QProcess>
 
 #include <algorithm>
@@ -19,9 +18,6 @@
 namespace {
 
 constexpr int kToolDeadlineMs = 120000;
-constexpr auto kProgramPermissions =
-    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
-    QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
 const QString kProblemNotice = QStringLiteral(
     "Notice: There was a problem setting security permissions on your computer. Install will "
     "continue, but be advised that the program may not be installed correctly or operate as "
@@ -61,8 +57,7 @@ QString writeTool(InstallSession& session, InstallLog& log) {
         PayloadFile payload(session.places.programFile);
         if (!payload.index().contains(payload_id::permissionTool))
             throw PayloadError("the setup program carries no permission tool");
-        writeFileAtomically(tool, payload.readEntry(payload_id::permissionTool));
-        QFile::setPermissions(tool, kProgramPermissions);
+        writeProgramAtomically(tool, payload.readEntry(payload_id::permissionTool));
     } catch (const Error& error) {
         log.note(QStringLiteral("ERROR: the permission tool cannot be written: ") +
                  QString::fromUtf8(error.what()));

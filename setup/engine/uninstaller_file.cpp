@@ -10,10 +10,6 @@
 
 namespace {
 
-constexpr auto kProgramPermissions =
-    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
-    QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
-
 QByteArray uninstallerProgram(InstallSession& session, InstallLog& log) {
     const QString testCopy = session.places.sourceFolder + QStringLiteral("/OstrelUninstaller.exe");
     if (QFileInfo(testCopy).isFile()) {
@@ -40,8 +36,7 @@ std::optional<CopyEntry> uninstallerEntry(InstallSession& session, InstallLog& l
     const QString name = uninstallerName(session.description);
     const QString temporary = session.places.tempFolder + QStringLiteral("/S-") + name;
     try {
-        writeFileAtomically(temporary, uninstallerProgram(session, log));
-        QFile::setPermissions(temporary, kProgramPermissions);
+        writeProgramAtomically(temporary, uninstallerProgram(session, log));
     } catch (const Error& error) {
         log.note(QStringLiteral("ERROR: the uninstaller cannot be installed: ") +
                  QString::fromStdString(error.what()));

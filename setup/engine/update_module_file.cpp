@@ -13,10 +13,6 @@
 
 namespace {
 
-constexpr auto kProgramPermissions =
-    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
-    QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
-
 const QString kModuleName = QStringLiteral("OstrelInternetUpdater.exe");
 
 QString temporaryCopy(const InstallSession& session) {
@@ -49,9 +45,7 @@ void writeUpdateModuleCopy(InstallSession& session) {
         const std::optional<QByteArray> program = moduleProgram(session, copy);
         if (!program)
             return;
-        writeFileAtomically(copy, *program);
-        if (!QFile::setPermissions(copy, kProgramPermissions))
-            throw InOutError("cannot make " + copy.toStdString() + " runnable");
+        writeProgramAtomically(copy, *program);
     } catch (const Error& error) {
         QFile::remove(copy);
         qCWarning(setupEngine).noquote()

@@ -57,7 +57,9 @@ TEST_F(AtomicFileTest, PrivateWritesSetTheirModeOverTheOldOne) {
     const struct {
         void (*write)(const QString&, const QByteArray&);
         mode_t mode;
-    } cases[] = {{writePrivateFileAtomically, 0600}, {writePrivateProgramAtomically, 0700}};
+    } cases[] = {{writePrivateFileAtomically, 0600},
+                 {writePrivateProgramAtomically, 0700},
+                 {writeProgramAtomically, 0755}};
     for (const auto& c : cases) {
         ASSERT_EQ(::chmod(QFile::encodeName(target()).constData(), 0666), 0);
         c.write(target(), "private");
