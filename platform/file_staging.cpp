@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -25,6 +26,7 @@ public:
         if (fd_ >= 0)
             ::close(fd_);
     }
+    Descriptor(Descriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
     Descriptor(const Descriptor&) = delete;
     Descriptor& operator=(const Descriptor&) = delete;
     int get() const { return fd_; }
@@ -73,22 +75,19 @@ bool copyBytes(int in, int out, off_t size, qint64& done) {
     return true;
 }
 
-} // namespace
-
-qint64 copyToNewFile(const QString& source, const QString& copy, bool startWriting) {
-    const QByteArray from = QFile::encodeName(source);
-    const QByteArray to = QFile::encodeName(copy);
-    Descriptor in(::open(from.constData(), O_RDONLY | O_CLOEXEC));
-    struct stat info {};
+// The source, opened and checked to be a regular file.
+Descriptor openSource(const QString& source, struct stat& info) {
+    Descriptor in(::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC));
     if (in.get() < 0 || ::fstat(in.get(), &info) != 0 || !S_ISREG(info.st_mode))
         throw InOutError("cannot read " + source.toStdString() + ": " +
                          (in.get() < 0 ? reason() : std::string("not a file")));
-    constexpr int kNew = O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC;
-    Descriptor out(::open(to.constData(), kNew, 0600));
-    if (out.get() < 0 && errno == EEXIST && ::unlink(to.constData()) == 0)
-        out.reset(::open(to.constData(), kNew, 0600));
-    if (out.get() < 0)
-        throw InOutError("cannot create " + copy.toStdString() + ": " + reason());
+    return in;
+}
+
+// Fills the new file `out` (named `to`) from `in`, with the source's permissions; on a failure
+// removes it and throws.
+qint64 fill(Descriptor& in, Descriptor& out, const struct stat& info, const QByteArray& to,
+            bool startWriting) {
     qint64 done = 0;
     const bool written = copyBytes(in.get(), out.get(), info.st_size, done) &&
                          ::fchmod(out.get(), info.st_mode & 07777) == 0;
@@ -99,9 +98,45 @@ qint64 copyToNewFile(const QString& source, const QString& copy, bool startWriti
     if (!written || out.close() != 0) {
         const std::string why = written ? reason() : failure;
         ::unlink(to.constData());
-        throw InOutError("cannot write " + copy.toStdString() + ": " + why);
+        throw InOutError("cannot write " + QFile::decodeName(to).toStdString() + ": " + why);
     }
     return done;
+}
+
+constexpr int kNew = O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC;
+
+} // namespace
+
+qint64 copyToNewFile(const QString& source, const QString& copy, bool startWriting) {
+    struct stat info {};
+    Descriptor in = openSource(source, info);
+    const QByteArray to = QFile::encodeName(copy);
+    Descriptor out(::open(to.constData(), kNew, 0600));
+    if (out.get() < 0 && errno == EEXIST && ::unlink(to.constData()) == 0)
+        out.reset(::open(to.constData(), kNew, 0600));
+    if (out.get() < 0)
+        throw InOutError("cannot create " + copy.toStdString() + ": " + reason());
+    return fill(in, out, info, to, startWriting);
+}
+
+std::optional<CopiedFile> copyToAbsentFile(const QString& source, const QString& target) {
+    // The target first: where it exists, the source is not this call's business.
+    const QByteArray to = QFile::encodeName(target);
+    Descriptor out(::open(to.constData(), kNew, 0600));
+    if (out.get() < 0 && errno == EEXIST)
+        return std::nullopt;
+    if (out.get() < 0)
+        throw InOutError("cannot create " + target.toStdString() + ": " + reason());
+    struct stat info {};
+    std::optional<Descriptor> in;
+    try {
+        in.emplace(openSource(source, info));
+    } catch (const InOutError&) {
+        out.close();
+        ::unlink(to.constData());
+        throw;
+    }
+    return CopiedFile{fill(*in, out, info, to, false), qint64(info.st_size)};
 }
 
 void syncFileSystemsOf(const QStringList& files) {
