@@ -140,8 +140,8 @@ TEST_F(TallyhourPackageTest, InstallsFromTheArchiveAndUninstallsAllButTheUsersLo
     ASSERT_EQ(runSilently(package + QStringLiteral(".run")), 0) << errors_.toStdString();
     const QString folder = programFolder();
     for (const char* file :
-         {"tallyhour", "language/English.lng", "language/German.mes", "servers.txt",
-          "License.txt", "tallyhour.svg", "OstrelInternetUpdater.exe", "Uninstall-Tallyhour.exe"})
+         {"tallyhour", "language/English.lng", "language/German.mes", "servers.txt", "License.txt",
+          "tallyhour.svg", "OstrelInternetUpdater.exe", "Uninstall-Tallyhour.exe"})
         EXPECT_TRUE(QFileInfo(folder + QLatin1Char('/') + QLatin1String(file)).isFile()) << file;
     EXPECT_TRUE(QFileInfo(folder + QStringLiteral("/tallyhour")).isExecutable());
     ASSERT_TRUE(uninstallString(QStringLiteral("1.0.0.0")));
@@ -156,7 +156,8 @@ TEST_F(TallyhourPackageTest, InstallsFromTheArchiveAndUninstallsAllButTheUsersLo
         ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << entry.toStdString();
         EXPECT_TRUE(file.readAll().contains(folder.toUtf8() + '/')) << entry.toStdString();
     }
-    const QString validate = QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));
+    const QString validate =
+        QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));
     if (!validate.isEmpty()) {
         QProcess check;
         check.setProcessChannelMode(QProcess::MergedChannels);
