@@ -71,6 +71,12 @@ void SystemdUnits::makeFolder() {
         handOver(folder);
 }
 
+bool SystemdUnits::has(const QString& name) const {
+    const QDir folder(folder_);
+    return QFileInfo::exists(folder.filePath(name + QStringLiteral(".service"))) ||
+           QFileInfo::exists(folder.filePath(name + QStringLiteral(".timer")));
+}
+
 void SystemdUnits::install(const QString& name, const QString& service, const QString& timer) {
     makeFolder();
     for (const auto& [suffix, text] : {std::pair{QStringLiteral(".service"), service},

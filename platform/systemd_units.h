@@ -42,6 +42,8 @@ public:
     // stay hers to change.
     void setOwner(unsigned uid, unsigned gid) { owner_ = {uid, gid}; }
 
+    // Whether "<name>.service" or "<name>.timer" is in the folder.
+    bool has(const QString& name) const;
     // Writes "<name>.service" and "<name>.timer" (atomically, replacing older ones), reloads the
     // manager and enables and starts the timer.
     void install(const QString& name, const QString& service, const QString& timer);

@@ -41,24 +41,39 @@ QString makeFolder(const QString& folder, InstallRecord& record) {
     return folder;
 }
 
-// One association; the files written are recorded in `record`.
-void associate(const InstallSession& session, const FileTypeAssociation& association,
+// One association; the files written are recorded in `record`, and their paths added to `made`.
+// False when it was skipped.
+// A package or entry that exists and is not of this run is another install's: the association
+// is skipped rather than take it over, and the uninstall of one remove the other's.
+bool associate(const InstallSession& session, const FileTypeAssociation& association,
                const MimePlace& place, const TokenFolders& folders, InstallRecord& record,
-               InstallLog& log) {
+               QStringList& made, InstallLog& log) {
     const QString extension = plainExtension(association.extension);
     if (extension.isEmpty())
         throw AssociationError("not a file extension: " + association.extension.toStdString());
     const QString product = token(session.description.fileSafeName());
     const QString name = product + QLatin1Char('-') + token(extension);
     const QString type = QStringLiteral("application/x-") + name;
+    const QString desktopId = name + QStringLiteral(".desktop");
+    const QString package =
+        place.packagesFolder() + QLatin1Char('/') + name + QStringLiteral(".xml");
+    const QString entryFile = place.applicationsFolder + QLatin1Char('/') + desktopId;
+    for (const QString& file : {package, entryFile}) {
+        const QFileInfo info(file);
+        if ((info.exists() || info.isSymLink()) && !made.contains(file)) {
+            log.note(QStringLiteral("File type association skipped: ") + file +
+                     QStringLiteral(" exists already and was not made by this install"));
+            return false;
+        }
+    }
 
-    const QString package = makeFolder(place.packagesFolder(), record) + QLatin1Char('/') + name +
-                            QStringLiteral(".xml");
+    makeFolder(place.packagesFolder(), record);
     writeFileAtomically(package, mimePackageText(type,
                                                  session.product.name + QStringLiteral(" file (.") +
                                                      extension + QLatin1Char(')'),
                                                  extension));
     record.installedFiles << package;
+    made << package;
 
     DesktopEntry entry;
     entry.name = session.product.name;
@@ -69,17 +84,17 @@ void associate(const InstallSession& session, const FileTypeAssociation& associa
         entry.icon = installPath(icon, folders);
     entry.mimeTypes = {type};
     entry.noDisplay = true;
-    const QString desktopId = name + QStringLiteral(".desktop");
-    const QString entryFile =
-        makeFolder(place.applicationsFolder, record) + QLatin1Char('/') + desktopId;
+    makeFolder(place.applicationsFolder, record);
     writeDesktopEntry(entryFile, entry);
     record.installedFiles << entryFile;
+    made << entryFile;
 
     // Its folder is recorded, so that the uninstall can take it away with the list.
     makeFolder(QFileInfo(place.defaultsList).path(), record);
     setDefaultApplication(place.defaultsList, type, desktopId);
     log.note(QStringLiteral("File type associated: .") + extension + QStringLiteral(" as ") + type +
              QStringLiteral(" with ") + entry.program);
+    return true;
 }
 
 } // namespace
@@ -94,6 +109,7 @@ void associateFileTypes(InstallSession& session, InstallRecord& record, InstallL
                                 ? systemMimePlace()
                                 : userMimePlace(userEnvironment(session));
     bool associated = false;
+    QStringList made;
     for (const FileTypeAssociation& association : associations) {
         // Without undo, nothing of it is recorded: neither the uninstall nor a rollback touch it.
         InstallRecord kept;
@@ -101,8 +117,7 @@ void associateFileTypes(InstallSession& session, InstallRecord& record, InstallL
         try {
             if (place.mimeFolder.isEmpty())
                 throw AssociationError("the user's data folder is not known");
-            associate(session, association, place, folders, written, log);
-            associated = true;
+            associated |= associate(session, association, place, folders, written, made, log);
         } catch (const Error& error) {
             log.note(QStringLiteral("File type association failed: ") +
                      QString::fromStdString(error.what()));

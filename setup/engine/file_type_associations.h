@@ -11,5 +11,6 @@ struct InstallRecord;
 // system's for a machine install (platform/mime_database.h). The databases are rebuilt once at
 // the end. Unless "<NOUNINSTALL>", the package and the entry are recorded as installed files with
 // the folders made for them: the uninstaller deletes them, takes the default back and rebuilds
-// the databases. A failed association is logged; it never ends the install.
+// the databases. A package or entry of that name that exists already is another install's: that
+// association is skipped and logged. A failed association is logged; it never ends the install.
 void associateFileTypes(InstallSession& session, InstallRecord& record, InstallLog& log);

@@ -41,6 +41,7 @@ QList<TaskSchedulerItem> withFoldersResolved(QList<TaskSchedulerItem> items,
 QStringList applyScheduledTasks(const QList<TaskSchedulerItem>& items, const TaskOwner& owner,
                                 SystemdUnits* units, QList<TaskSchedulerItem>* created) {
     QStringList log;
+    QStringList made; // units of this call, which a later block of it may replace
     for (const TaskSchedulerItem& item : items) {
         const QString kind = item.kind.trimmed().toUpper();
         if ((kind != u"CREATE" && kind != u"DELETE" && kind != u"RUN") ||
@@ -57,7 +58,8 @@ QStringList applyScheduledTasks(const QList<TaskSchedulerItem>& items, const Tas
         const QString shown = QStringLiteral(" (Name: ") + name + u')';
         try {
             const TaskSettings settings = TaskSettings::translate(item.settings, owner.userName);
-            const SystemdTask task = systemdTask(settings, !owner.administratorInstall);
+            const SystemdTask task =
+                systemdTask(settings, owner.product, !owner.administratorInstall);
             if (kind == u"DELETE") {
                 log << (units->remove(task.unitName)
                             ? QStringLiteral("Success Deleting Task") + shown
@@ -70,10 +72,17 @@ QStringList applyScheduledTasks(const QList<TaskSchedulerItem>& items, const Tas
                 log << QStringLiteral("ERROR: Creating Task") + shown +
                            QStringLiteral(".  Task not created. (") + task.unsupported +
                            QStringLiteral(")");
+            } else if (units->has(task.unitName) && !made.contains(task.unitName)) {
+                log << QStringLiteral("ERROR: Creating Task") + shown +
+                           QStringLiteral(".  Task not created. (the systemd units ") +
+                           task.unitName +
+                           QStringLiteral(" exist already and were not made by this install)");
             } else {
                 units->install(task.unitName, task.service, task.timer);
-                if (created)
+                // Replaced within the run, a task is still one task to delete.
+                if (created && !made.contains(task.unitName))
                     created->append(item);
+                made << task.unitName;
                 log << QStringLiteral("Success Creating Task") + shown +
                            QStringLiteral(": systemd units ") + task.unitName +
                            QStringLiteral(".service and ") + task.unitName +
@@ -131,7 +140,8 @@ QStringList createScheduledTasks(const InstallSession& session, InstallRecord& r
     const AdminState& admin = session.system.admin;
     const bool administrator = admin.mode == InstallMode::Administrator;
     const TaskOwner owner{administrator,
-                          admin.actingFor ? admin.actingFor->name : session.host().user().name};
+                          admin.actingFor ? admin.actingFor->name : session.host().user().name,
+                          session.description.fileSafeName()};
     std::optional<SystemdUnits> units =
         taskUnits(administrator, userEnvironment(session), admin.actingFor);
     return applyScheduledTasks(withFoldersResolved(tasks, tokenFolders(session)), owner,

@@ -20,13 +20,16 @@ struct TokenFolders;
 struct TaskOwner {
     bool administratorInstall = true;
     QString userName; // what "CURRENT USER" stands for
+    QString product;  // the file-safe product name, part of every unit's name
 };
 
 // Makes, deletes or runs the scheduled tasks of the CREATE, DELETE and RUN blocks whose
 // "APPLIESTO:" fits the install (ALL, ADMIN, NONADMIN or NON-ADMIN); the UNINSTALL... blocks are
 // the uninstaller's. units is null where systemd does not run: then nothing is made and the log
 // says so. Failures are only logged. Returns the lines for the install log.
-// Blocks of CREATE that made their task are added to `created`, when given.
+// A CREATE whose units exist already, and were not made by this call, leaves them alone: they
+// are another install's. Blocks of CREATE that made their task are added to `created`, when
+// given.
 QStringList applyScheduledTasks(const QList<TaskSchedulerItem>& items, const TaskOwner& owner,
                                 SystemdUnits* units, QList<TaskSchedulerItem>* created = nullptr);
 

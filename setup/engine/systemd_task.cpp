@@ -16,9 +16,10 @@ constexpr qint64 kTriggerBoot = 8;
 constexpr qint64 kTriggerLogon = 9;
 constexpr qint64 kActionExec = 0;
 
-// A unit name from the task's folder and name: letters, digits and "-" only.
-QString unitNameOf(const TaskSettings& settings) {
-    QString name = settings.text(QStringLiteral("TASKFOLDER")) + u'-' +
+// A unit name from the product and the task's folder and name: letters, digits and "-" only.
+// The product keeps the tasks of two products that share a folder and a name apart.
+QString unitNameOf(const TaskSettings& settings, const QString& product) {
+    QString name = product + u'-' + settings.text(QStringLiteral("TASKFOLDER")) + u'-' +
                    settings.text(QStringLiteral("TASKNAME"));
     name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("-"));
     name.remove(QRegularExpression(QStringLiteral("^-+|-+$")));
@@ -135,9 +136,9 @@ std::optional<qint64> durationSeconds(const QString& text) {
            match.captured(3).toLongLong() * 60 + match.captured(4).toLongLong();
 }
 
-SystemdTask systemdTask(const TaskSettings& settings, bool userUnit) {
+SystemdTask systemdTask(const TaskSettings& settings, const QString& product, bool userUnit) {
     SystemdTask task;
-    task.unitName = unitNameOf(settings);
+    task.unitName = unitNameOf(settings, product);
     if (settings.number(QStringLiteral("ACTIONTYPE")).value_or(kActionExec) != kActionExec) {
         task.unsupported = QStringLiteral("only tasks that run a program have a systemd form");
         return task;

@@ -15,6 +15,7 @@
 #include "setup/engine/rights_policy.h"
 #include "setup/engine/scheduled_tasks.h"
 #include "setup/engine/section_parsers.h"
+#include "setup/engine/setup_description.h"
 #include "setup/engine/shell_folders.h"
 #include "setup/engine/string_table.h"
 #include "setup/engine/uninstall_entry.h"
@@ -125,9 +126,10 @@ void applyTasks(const UninstallInformation& information, const QProcessEnvironme
     std::optional<SystemdUnits> units = taskUnits(
         administrator, environment, administrator ? std::nullopt : loggedOnUser(environment));
     QStringList failed;
-    for (const QString& line :
-         applyUninstallTasks(information.tasks, {administrator, information.loggedOnUser},
-                             units ? &*units : nullptr)) {
+    for (const QString& line : applyUninstallTasks(
+             information.tasks,
+             {administrator, information.loggedOnUser, fileSafeName(information.name)},
+             units ? &*units : nullptr)) {
         if (line.startsWith(QLatin1String("ERROR:")))
             failed << line;
     }

@@ -3,6 +3,11 @@
 // mimeapps.list - and taken back by the installed uninstaller, which leaves the sandbox as it was.
 #include "platform/identity.h"
 #include "platform/mime_database.h"
+#include "setup/engine/file_type_associations.h"
+#include "setup/engine/install_log.h"
+#include "setup/engine/install_record.h"
+#include "tests/setup/qt_printers.h"
+#include "tests/setup/setup_run_fixture.h"
 #include "tests/setup/setup_sandbox.h"
 
 #include <QDir>
@@ -147,5 +152,65 @@ TEST_F(FileTypesTest, UninstallKeepsOtherDefaultsAndAssociationsWithoutUndo) {
     EXPECT_TRUE(QFileInfo::exists(mime.applicationsFolder + "/tallyhour-tlx.desktop"));
     EXPECT_FALSE(QFileInfo::exists(mime.applicationsFolder + "/tallyhour-tly.desktop"));
 }
+
+// A package or entry of the same name that this run did not write is another install's (the
+// same product in another folder): it is neither replaced nor recorded, so that the uninstall of
+// one install cannot take the other's away.
+struct ExistingCase {
+    const char* name;
+    const char* existing; // below the user's data folder; none when empty
+    bool associated;
+};
+
+void PrintTo(const ExistingCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class AssociationOwnership : public SetupRunTest, public testing::WithParamInterface<ExistingCase> {
+protected:
+    QString data(const QString& name) const {
+        return folder_.filePath(QStringLiteral("home/.local/share/") + name);
+    }
+};
+
+TEST_P(AssociationOwnership, OnlyWhatTheRunWroteIsReplacedAndRecorded) {
+    const ExistingCase& c = GetParam();
+    host_.makeStandardUser();
+    host_.variables.insert(QStringLiteral("HOME"), folder_.filePath(QStringLiteral("home")));
+    session_.description.program.name = QStringLiteral("Tallyhour");
+    session_.program.path = folder_.filePath(QStringLiteral("opt/Tallyhour"));
+    session_.description.misc.fileTypes = {
+        {QStringLiteral(".tly"), QStringLiteral("<PROGRAMFOLDER>\\tallyhour"), {}, false}};
+    const QString package = data(QStringLiteral("mime/packages/tallyhour-tly.xml"));
+    const QString entry = data(QStringLiteral("applications/tallyhour-tly.desktop"));
+    if (*c.existing) {
+        const QString other = data(QString::fromLatin1(c.existing));
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(other).path()));
+        QFile file(other);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("another install's");
+    }
+
+    InstallRecord record;
+    InstallLog log(clock_);
+    associateFileTypes(session_, record, log);
+
+    const QStringList written = c.associated ? QStringList{package, entry} : QStringList{};
+    EXPECT_EQ(record.installedFiles, written);
+    if (*c.existing) {
+        QFile file(data(QString::fromLatin1(c.existing)));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), "another install's");
+    }
+    EXPECT_EQ(QFileInfo::exists(folder_.filePath(QStringLiteral("home/.config/mimeapps.list"))),
+              c.associated);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Existing, AssociationOwnership,
+    testing::Values(ExistingCase{"Nothing", "", true},
+                    ExistingCase{"Package", "mime/packages/tallyhour-tly.xml", false},
+                    ExistingCase{"Entry", "applications/tallyhour-tly.desktop", false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

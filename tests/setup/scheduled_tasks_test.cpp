@@ -28,6 +28,8 @@ TaskSchedulerItem task(const char* kind, const char* name, const char* appliesTo
     return item;
 }
 
+const TaskOwner kRoot{true, QStringLiteral("root"), QStringLiteral("Tallyhour")};
+
 // Units go to a folder of the test; systemctl is recorded, never run.
 class ScheduledTasksTest : public testing::Test {
 protected:
@@ -47,11 +49,11 @@ protected:
 
 TEST_F(ScheduledTasksTest, CreateWritesUnitsAndStartsTheTimerThenDeleteRemovesThem) {
     SystemdUnits system = units(false);
-    const QString unit = QStringLiteral("tallyhour-task-tallyhour-backup");
-    EXPECT_EQ(
-        applyScheduledTasks({task("CREATE", "Backup")}, {true, QStringLiteral("root")}, &system),
-        QStringList{QStringLiteral("Success Creating Task (Name: Backup): systemd units ") + unit +
-                    QStringLiteral(".service and ") + unit + QStringLiteral(".timer")});
+    const QString unit = QStringLiteral("tallyhour-task-tallyhour-tallyhour-backup");
+    EXPECT_EQ(applyScheduledTasks({task("CREATE", "Backup")}, kRoot, &system),
+              QStringList{QStringLiteral("Success Creating Task (Name: Backup): systemd units ") +
+                          unit + QStringLiteral(".service and ") + unit +
+                          QStringLiteral(".timer")});
     EXPECT_TRUE(unitExists(unit + QStringLiteral(".service")));
     EXPECT_TRUE(unitExists(unit + QStringLiteral(".timer")));
     EXPECT_EQ(calls_,
@@ -61,7 +63,7 @@ TEST_F(ScheduledTasksTest, CreateWritesUnitsAndStartsTheTimerThenDeleteRemovesTh
     calls_.clear();
     EXPECT_EQ(applyScheduledTasks(
                   {task("RUN", "Backup"), task("DELETE", "Backup"), task("DELETE", "Backup")},
-                  {true, QStringLiteral("root")}, &system),
+                  kRoot, &system),
               QStringList({QStringLiteral("Success Running Task (Name: Backup)"),
                            QStringLiteral("Success Deleting Task (Name: Backup)"),
                            QStringLiteral("ERROR: Deleting Task (Name: Backup).  There is no "
@@ -73,10 +75,63 @@ TEST_F(ScheduledTasksTest, CreateWritesUnitsAndStartsTheTimerThenDeleteRemovesTh
                            QStringLiteral("daemon-reload")}));
 }
 
+// Units that exist and were not made by this run are another install's: a CREATE leaves them
+// and records nothing. Tasks of the same folder and name of two products are apart by name.
+struct ExistingUnitCase {
+    const char* name;
+    const char* product;
+    const char* unit;
+    bool existing; // the unit's timer is there before, from another install
+    bool created;
+};
+
+void PrintTo(const ExistingUnitCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ExistingUnits : public ScheduledTasksTest,
+                      public testing::WithParamInterface<ExistingUnitCase> {};
+
+TEST_P(ExistingUnits, AreNeitherReplacedNorRecorded) {
+    const ExistingUnitCase& c = GetParam();
+    const QString timer = QString::fromLatin1(c.unit) + QStringLiteral(".timer");
+    if (c.existing) {
+        QFile other(
+            folder_.filePath(QStringLiteral("tallyhour-task-tallyhour-tallyhour-backup.timer")));
+        ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+        other.write("[Timer]\n");
+    }
+    SystemdUnits system = units(false);
+    QList<TaskSchedulerItem> made;
+    const QStringList log = applyScheduledTasks(
+        {task("CREATE", "Backup"), task("CREATE", "Backup")},
+        {true, QStringLiteral("root"), QString::fromLatin1(c.product)}, &system, &made);
+    ASSERT_EQ(log.size(), 2);
+    EXPECT_EQ(log[1].startsWith(QStringLiteral("Success Creating Task")), c.created)
+        << log[1].toStdString();
+    EXPECT_EQ(made.size(), c.created ? 1 : 0);
+    EXPECT_EQ(calls_.isEmpty(), !c.created);
+    EXPECT_EQ(unitExists(QString::fromLatin1(c.unit) + QStringLiteral(".service")), c.created);
+    QFile written(folder_.filePath(timer));
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll() == "[Timer]\n", !c.created);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Units, ExistingUnits,
+    testing::Values(ExistingUnitCase{"None", "Tallyhour",
+                                     "tallyhour-task-tallyhour-tallyhour-backup", false, true},
+                    ExistingUnitCase{"OfTheSameProduct", "Tallyhour",
+                                     "tallyhour-task-tallyhour-tallyhour-backup", true, false},
+                    ExistingUnitCase{"OfAnotherProduct", "TallyPro",
+                                     "tallyhour-task-tallypro-tallyhour-backup", true, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // A standard-user install makes units of the user's manager; root acting for her reaches hers.
 TEST_F(ScheduledTasksTest, UserInstallsUseTheUsersManager) {
     SystemdUnits user = units(true, QStringLiteral("ann"));
-    applyScheduledTasks({task("CREATE", "Backup")}, {false, QStringLiteral("ann")}, &user);
+    applyScheduledTasks({task("CREATE", "Backup")},
+                        {false, QStringLiteral("ann"), QStringLiteral("Tallyhour")}, &user);
     ASSERT_EQ(calls_.size(), 2);
     EXPECT_EQ(calls_[0], QStringLiteral("--user --machine=ann@.host daemon-reload"));
 }
@@ -106,7 +161,7 @@ TEST_F(ScheduledTasksTest, OnlyBlocksForThisInstallRun) {
     const QStringList log = applyScheduledTasks(
         {task("CREATE", "ForAdmins", "ADMIN"), task("CREATE", "ForUsers", "NON-ADMIN"),
          task("CREATE", "ForUsersToo", "nonadmin"), task("UNINSTALLCREATE", "Later")},
-        {true, QStringLiteral("root")}, &system);
+        kRoot, &system);
     ASSERT_EQ(log.size(), 1);
     EXPECT_TRUE(log[0].startsWith(QStringLiteral("Success Creating Task (Name: ForAdmins)")));
 }
@@ -118,7 +173,7 @@ TEST_F(ScheduledTasksTest, SettingsWithoutASystemdFormAreNamed) {
     helper.settings.append({QStringLiteral("RunElevated"), QStringLiteral("TRUE")});
     helper.settings.append({QStringLiteral("TaskAuthor"), QStringLiteral("Ostrel")});
     SystemdUnits system = units(false);
-    const QStringList log = applyScheduledTasks({helper}, {true, QStringLiteral("root")}, &system);
+    const QStringList log = applyScheduledTasks({helper}, kRoot, &system);
     ASSERT_EQ(log.size(), 1);
     EXPECT_TRUE(log[0].endsWith(
         QStringLiteral(".timer; settings without a systemd form: HIDDEN, RUNELEVATED")))
@@ -132,8 +187,7 @@ TEST_F(ScheduledTasksTest, FailuresAreLogged) {
     TaskSchedulerItem idle = task("CREATE", "Idle");
     idle.settings.append({QStringLiteral("TriggerType"), QStringLiteral("TASK_TRIGGER_IDLE")});
     SystemdUnits system = units(false);
-    const QStringList log =
-        applyScheduledTasks({badValue, idle}, {true, QStringLiteral("root")}, &system);
+    const QStringList log = applyScheduledTasks({badValue, idle}, kRoot, &system);
     EXPECT_EQ(log, QStringList({QStringLiteral("ERROR: Creating Task (Name: Bad).  Task not "
                                                "created. (HIDDEN: 'maybe' is no boolean)"),
                                 QStringLiteral("ERROR: Creating Task (Name: Idle).  Task not "
@@ -141,42 +195,39 @@ TEST_F(ScheduledTasksTest, FailuresAreLogged) {
                                                "form)")}));
 
     failing_ = true;
-    EXPECT_EQ(
-        applyScheduledTasks({task("CREATE", "Backup")}, {true, QStringLiteral("root")}, &system),
-        QStringList{QStringLiteral("ERROR: Creating Task (Name: Backup).  Task not created. "
-                                   "(systemctl daemon-reload ended with 1)")});
+    EXPECT_EQ(applyScheduledTasks({task("CREATE", "Backup")}, kRoot, &system),
+              QStringList{QStringLiteral("ERROR: Creating Task (Name: Backup).  Task not created. "
+                                         "(systemctl daemon-reload ended with 1)")});
 }
 
 // The uninstaller's kinds act like the install's; the install's own kinds are not repeated.
 TEST_F(ScheduledTasksTest, UninstallBlocksActLikeTheInstallKinds) {
     SystemdUnits system = units(false);
     QList<TaskSchedulerItem> made;
-    applyScheduledTasks({task("CREATE", "Backup")}, {true, QStringLiteral("root")}, &system, &made);
+    applyScheduledTasks({task("CREATE", "Backup")}, kRoot, &system, &made);
     ASSERT_EQ(made.size(), 1);
     EXPECT_EQ(made[0].settings, task("CREATE", "Backup").settings);
 
     calls_.clear();
     EXPECT_EQ(applyUninstallTasks({task("UNINSTALLRUN", "Backup"), task("CREATE", "Other"),
                                    task("uninstalldelete", "Backup")},
-                                  {true, QStringLiteral("root")}, &system),
+                                  kRoot, &system),
               QStringList({QStringLiteral("Success Running Task (Name: Backup)"),
                            QStringLiteral("Success Deleting Task (Name: Backup)")}));
-    EXPECT_FALSE(unitExists(QStringLiteral("tallyhour-task-tallyhour-backup.timer")));
-    EXPECT_FALSE(unitExists(QStringLiteral("tallyhour-task-tallyhour-other.timer")));
-    EXPECT_EQ(applyUninstallTasks({task("UNINSTALLCREATE", "Later")},
-                                  {true, QStringLiteral("root")}, &system)
-                  .value(0)
-                  .left(39),
-              QStringLiteral("Success Creating Task (Name: Later): sy"));
+    EXPECT_FALSE(unitExists(QStringLiteral("tallyhour-task-tallyhour-tallyhour-backup.timer")));
+    EXPECT_FALSE(unitExists(QStringLiteral("tallyhour-task-tallyhour-tallyhour-other.timer")));
+    EXPECT_EQ(
+        applyUninstallTasks({task("UNINSTALLCREATE", "Later")}, kRoot, &system).value(0).left(39),
+        QStringLiteral("Success Creating Task (Name: Later): sy"));
 }
 
 TEST_F(ScheduledTasksTest, WithoutSystemdNothingIsMade) {
-    EXPECT_EQ(applyScheduledTasks({task("CREATE", "Backup"), task("RUN", "Backup")},
-                                  {true, QStringLiteral("root")}, nullptr),
-              QStringList({QStringLiteral("ERROR: Task scheduler service expected on your OS, "
-                                          "but is either not running or not available."),
-                           QStringLiteral("(systemd does not run on this system: no scheduled "
-                                          "task was made, deleted or run.)")}));
+    EXPECT_EQ(
+        applyScheduledTasks({task("CREATE", "Backup"), task("RUN", "Backup")}, kRoot, nullptr),
+        QStringList({QStringLiteral("ERROR: Task scheduler service expected on your OS, "
+                                    "but is either not running or not available."),
+                     QStringLiteral("(systemd does not run on this system: no scheduled "
+                                    "task was made, deleted or run.)")}));
     EXPECT_TRUE(QDir(folder_.path()).isEmpty());
 }
 

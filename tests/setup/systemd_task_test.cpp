@@ -30,7 +30,7 @@ TEST_P(SystemdTimerTest, TheTriggerBecomesTimerLines) {
     const TimerCase& test = GetParam();
     const TaskSettings settings = TaskSettings::translate(
         lines((QByteArray(kAction) + test.trigger).constData()), QStringLiteral("ann"));
-    const SystemdTask task = systemdTask(settings, test.userUnit);
+    const SystemdTask task = systemdTask(settings, QStringLiteral("Tallyhour"), test.userUnit);
     EXPECT_EQ(task.unsupported, QString::fromUtf8(test.unsupported));
     if (!test.timerLines) {
         EXPECT_TRUE(task.timer.isEmpty());
@@ -91,8 +91,8 @@ TEST(SystemdTaskTest, TheServiceRunsTheActionWordForWord) {
               "ActionExeWorkingDirectory:/opt/Tally hour\nExecutionTimeLimit:PT0S\n"
               "TriggerType:TASK_TRIGGER_BOOT"),
         QStringLiteral("ann"));
-    const SystemdTask task = systemdTask(settings, false);
-    EXPECT_EQ(task.unitName, QStringLiteral("tallyhour-task-tallyhour-report-100"));
+    const SystemdTask task = systemdTask(settings, QStringLiteral("TallyhourPro"), false);
+    EXPECT_EQ(task.unitName, QStringLiteral("tallyhour-task-tallyhourpro-tallyhour-report-100"));
     EXPECT_EQ(task.service,
               QStringLiteral("[Unit]\nDescription=Weekly report\n\n[Service]\nType=oneshot\n"
                              "ExecStart=\"/opt/Tally hour/report\" \"--out\" \"$$HOME/a b\" "
@@ -102,7 +102,8 @@ TEST(SystemdTaskTest, TheServiceRunsTheActionWordForWord) {
 
 TEST(SystemdTaskTest, OnlyProgramsWithAFullPathRun) {
     const auto reason = [](const char* text) {
-        return systemdTask(TaskSettings::translate(lines(text), QStringLiteral("ann")), true)
+        return systemdTask(TaskSettings::translate(lines(text), QStringLiteral("ann")),
+                           QStringLiteral("Tallyhour"), true)
             .unsupported;
     };
     EXPECT_EQ(reason("TaskName:T\nActionType:TASK_ACTION_SHOW_MESSAGE\nTriggerType:8"),

@@ -305,7 +305,7 @@ TEST_F(UninstallTest, UninstallerRunsItsTasksAndDeletesThoseTheInstallMade) {
     ASSERT_EQ(install(), 0) << errors_.toStdString();
     const QString units = path(isAdministrator() ? QStringLiteral("root/etc/systemd/system")
                                                  : QStringLiteral("home/.config/systemd/user"));
-    const QString unit = QStringLiteral("tallyhour-task-tallyhour-backup");
+    const QString unit = QStringLiteral("tallyhour-task-tallyhour-tallyhour-backup");
     ASSERT_TRUE(QFileInfo::exists(units + u'/' + unit + QStringLiteral(".timer")));
     EXPECT_TRUE(sandbox_.read(QStringLiteral("work/Apps/Tallyhour/Ostrelun.dat"))
                     .contains("TASKSCHEDULERITEM:UNINSTALLDELETE\r\nTaskName:Backup\r\n"));
