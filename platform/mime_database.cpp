@@ -90,6 +90,23 @@ bool hasApplicationEntries(const QString& applicationsFolder) {
     return entries.hasNext();
 }
 
+QStringList mimeDatabaseFiles(const QString& mimeFolder) {
+    const QDir folder(mimeFolder);
+    QStringList files;
+    for (const char* name : kDatabaseFiles) {
+        if (folder.exists(QLatin1String(name)))
+            files << folder.filePath(QLatin1String(name));
+    }
+    for (const QString& media : folder.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (media == QLatin1String("packages"))
+            continue;
+        files << folder.filePath(media);
+        for (const QString& type : QDir(folder.filePath(media)).entryList(QDir::Files))
+            files << folder.filePath(media + QLatin1Char('/') + type);
+    }
+    return files;
+}
+
 void deleteMimeDatabase(const QString& mimeFolder) {
     QDir folder(mimeFolder);
     for (const char* name : kDatabaseFiles) {

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QProcessEnvironment>
 #include <QString>
+#include <QStringList>
 
 // Where the file types of one scope live on a freedesktop desktop: the shared MIME database
 // (its sources in "packages/"), the folder of application entries, and the list of default
@@ -38,6 +39,10 @@ bool refreshDesktopDatabase(const QString& applicationsFolder);
 // (in it or below).
 bool hasMimePackages(const QString& mimeFolder);
 bool hasApplicationEntries(const QString& applicationsFolder);
+
+// What update-mime-database generated in the folder, as it is now: the database files, the
+// media-type folders and the files in them.
+QStringList mimeDatabaseFiles(const QString& mimeFolder);
 
 // Deletes what the tools above generate for a folder that has nothing left to describe: the
 // database files and the media-type folders they leave empty, respectively the entries' cache

@@ -3,9 +3,11 @@
 #include "platform/clock.h"
 #include "platform/file_owner.h"
 #include "platform/identity.h"
+#include "platform/logged_on_user.h"
 #include "platform/named_lock.h"
 #include "platform/registry_store.h"
 #include "platform/system_root.h"
+#include "setup/engine/file_type_cleanup.h"
 #include "setup/engine/folder_tokens.h"
 #include "setup/engine/install_log.h"
 #include "setup/engine/installer_ui.h"
@@ -20,7 +22,6 @@
 #include "setup/engine/string_table.h"
 #include "setup/engine/uninstall_entry.h"
 #include "setup/engine/uninstall_information.h"
-#include "setup/uninstaller/file_type_cleanup.h"
 #include "setup/uninstaller/uninstall_plan.h"
 #include "setup/uninstaller/uninstaller_texts.h"
 
@@ -195,7 +196,8 @@ QStringList changeFiles(const UninstallPlan& plan, const QProcessEnvironment& en
         if (!plan.allows(file) || !QFile::remove(file))
             failed << file;
     }
-    for (const QString& problem : cleanUpFileTypes(plan.files, plan.folders, environment))
+    for (const QString& problem :
+         cleanUpFileTypes(plan.files, plan.folders, environment, loggedOnUser(environment)))
         QTextStream(stderr) << "Not rebuilt: " << problem << Qt::endl;
     for (const FileBackup& backup : plan.restores) {
         if (std::rename(QFile::encodeName(backup.copy).constData(),
