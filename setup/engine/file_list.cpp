@@ -44,6 +44,11 @@ QString namePattern(const QString& pattern) {
 
 } // namespace
 
+bool targets64BitSystemFolder(const InstallFile& file) {
+    return file.target.trimmed().startsWith(QLatin1String("<SYSTEMFOLDER64BIT>"),
+                                            Qt::CaseInsensitive);
+}
+
 QList<CopyEntry> copyEntries(const InstallFile& file, const QString& sourceFolder,
                              const TokenFolders& tokens) {
     const QString source = linuxPath(file.source.mid(1)); // without the leading backslash

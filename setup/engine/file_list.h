@@ -40,6 +40,10 @@ QString installPath(const QString& path, const QString& programFolder);
 // absolute.
 QString installPath(const QString& path, const TokenFolders& folders);
 
+// Whether the line's target lies in the 64-bit system folder ("<SYSTEMFOLDER64BIT>"), which a
+// 32-bit system does not have.
+bool targets64BitSystemFolder(const InstallFile& file);
+
 // The files of one <INSTALL> line: the source relative to the source folder; the target with its
 // folder tokens resolved; an entry whose target lies in the token's system folder is a system
 // file. A source with wildcards lists the matching files of its folder - with

@@ -42,8 +42,14 @@ QList<CopyEntry> fileList(const InstallSession& session, InstallLog& log) {
                              "file"));
     QList<CopyEntry> entries;
     const TokenFolders folders = tokenFolders(session);
-    for (const InstallFile& file : session.description.files)
+    for (const InstallFile& file : session.description.files) {
+        if (!session.system.os.is64Bit && targets64BitSystemFolder(file)) {
+            log.note(QStringLiteral("This OS is only 32-bit and thus this file cannot go to the "
+                                    "64-bit system folder as it doesn't exist!"));
+            continue;
+        }
         entries += copyEntries(file, session.places.sourceFolder, folders);
+    }
     log.end(QStringLiteral("inserting the user chosen program path into the Ostrelset.dat file"));
     return entries;
 }
