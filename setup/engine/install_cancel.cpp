@@ -18,7 +18,7 @@ void cancelInstall(InstallSession& session, const InstallRecord& record, Install
     log.line();
     log.line(QStringLiteral("**INSTALL FAILED!**"));
     if (!runInstalledUninstaller(session))
-        rollBack(record, session.program.path, log);
+        rollBack(session, record, log);
     log.close(session);
     throw InstallerStop(ExitCode::Cancelled, session.text(kCancelledRow));
 }

@@ -146,7 +146,7 @@ bool runInstall(InstallSession& session, InstallLog& log, InstallRecord& record)
         log.line();
         log.line(QStringLiteral("**CRITICAL ERROR ENCOUNTERED!**"));
         log.line(QStringLiteral("ERROR DESCRIPTION: ") + QString::fromStdString(error.what()));
-        rollBack(record, session.program.path, log);
+        rollBack(session, record, log);
         log.line();
         log.line(QStringLiteral("**INSTALL FAILED!**"));
         log.close(session);

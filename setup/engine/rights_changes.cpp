@@ -95,6 +95,15 @@ QStringList reverseRightsChanges(const QList<ChangedRight>& changes, RightsPolic
     return failed;
 }
 
+QStringList reverseRecordedRights(const QStringList& lines, RightsPolicy& policy) {
+    QList<ChangedRight> changes;
+    for (const QString& line : lines) {
+        if (const std::optional<ChangedRight> change = ChangedRight::fromLine(line))
+            changes << *change;
+    }
+    return reverseRightsChanges(changes, policy);
+}
+
 QStringList modifyUserRights(const InstallSession& session, InstallRecord& record) {
     const QList<RightsChange>& changes = session.description.misc.rightsChanges;
     if (changes.isEmpty())

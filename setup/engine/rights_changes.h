@@ -39,6 +39,9 @@ RightsOutcome applyRightsChanges(const QList<RightsChange>& changes, RightsPolic
 // The uninstaller's side: takes each change back, last first (an added right is removed, a
 // removed one given again). Returns what could not be taken back.
 QStringList reverseRightsChanges(const QList<ChangedRight>& changes, RightsPolicy& policy);
+// The same for the changes as recorded ("MODIFYRIGHTS:" lines after the key); lines of another
+// form are skipped.
+QStringList reverseRecordedRights(const QStringList& lines, RightsPolicy& policy);
 
 // The run's MODIFYRIGHTS statements on the policy in the session's registry store; the changes
 // go to the record for the uninstall information file. Returns the lines for the install log.

@@ -1,8 +1,17 @@
 #include "setup/engine/rollback.h"
 
 #include "setup/engine/file_copy.h"
+#include "setup/engine/file_type_cleanup.h"
+#include "setup/engine/folder_tokens.h"
 #include "setup/engine/install_log.h"
 #include "setup/engine/install_record.h"
+#include "setup/engine/install_session.h"
+#include "setup/engine/registry_statements.h"
+#include "setup/engine/rights_changes.h"
+#include "setup/engine/rights_policy.h"
+#include "setup/engine/scheduled_tasks.h"
+#include "setup/engine/section_parsers.h"
+#include "setup/engine/security_permissions.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,15 +39,38 @@ void restore(const QList<FileBackup>& backups, const QString& folder, InstallLog
     QDir().rmdir(folder);
 }
 
+void noteFailures(const QString& what, const QStringList& failed, InstallLog& log) {
+    for (const QString& failure : failed)
+        log.note(QStringLiteral("ERROR: could not ") + what + QStringLiteral(": ") + failure);
+}
+
 } // namespace
 
-void rollBack(const InstallRecord& record, const QString& programFolder, InstallLog& log) {
-    // The copies go first: a restored file lies where a copy was.
+void rollBack(const InstallSession& session, const InstallRecord& record, InstallLog& log) {
+    const QString& programFolder = session.program.path;
+    // The system changes go back last made first, as the uninstaller would take them back.
+    noteFailures(QStringLiteral("set permissions back"),
+                 applyPermissionLines(record.permissionLines), log);
+    for (const QString& line : deleteCreatedTasks(session, record.createdTasks))
+        log.note(line);
+    RightsPolicy policy(session.registry());
+    noteFailures(QStringLiteral("take back the user right"),
+                 reverseRecordedRights(record.changedRights, policy), log);
+    // The uninstall entry goes with what it would uninstall.
+    if (!record.uninstallRegistry.isEmpty())
+        applyRegistryStatements(parseRegistryStatements(record.uninstallRegistry),
+                                session.registry(), tokenFolders(session),
+                                session.places.sourceFolder, log);
+    // The copies go before the backups: a restored file lies where a copy was.
     for (auto file = record.installedFiles.crbegin(); file != record.installedFiles.crend();
          ++file) {
         if (QFile::exists(*file) && !QFile::remove(*file))
             log.note(QStringLiteral("ERROR: could not delete ") + *file);
     }
+    noteFailures(QStringLiteral("take back the file types"),
+                 cleanUpFileTypes(record.installedFiles, record.createdFolders,
+                                  userEnvironment(session), session.system.admin.actingFor),
+                 log);
     restore(record.systemFileBackups, systemFileBackupFolder(programFolder), log);
     restore(record.overwriteBackups, overwriteBackupFolder(programFolder), log);
     // A level lies deeper than every folder whose path is shorter.

@@ -27,6 +27,19 @@ QString taskName(const TaskSchedulerItem& item) {
     return {};
 }
 
+// The blocks on the systemd manager of the run's tasks, as its owner.
+QStringList runTasks(const InstallSession& session, const QList<TaskSchedulerItem>& items,
+                     QList<TaskSchedulerItem>* created) {
+    const AdminState& admin = session.system.admin;
+    const bool administrator = admin.mode == InstallMode::Administrator;
+    const TaskOwner owner{administrator,
+                          admin.actingFor ? admin.actingFor->name : session.host().user().name,
+                          session.description.fileSafeName()};
+    std::optional<SystemdUnits> units =
+        taskUnits(administrator, userEnvironment(session), admin.actingFor);
+    return applyScheduledTasks(items, owner, units ? &*units : nullptr, created);
+}
+
 } // namespace
 
 QList<TaskSchedulerItem> withFoldersResolved(QList<TaskSchedulerItem> items,
@@ -137,13 +150,14 @@ QStringList createScheduledTasks(const InstallSession& session, InstallRecord& r
     const QList<TaskSchedulerItem>& tasks = session.description.misc.tasks;
     if (tasks.isEmpty())
         return {};
-    const AdminState& admin = session.system.admin;
-    const bool administrator = admin.mode == InstallMode::Administrator;
-    const TaskOwner owner{administrator,
-                          admin.actingFor ? admin.actingFor->name : session.host().user().name,
-                          session.description.fileSafeName()};
-    std::optional<SystemdUnits> units =
-        taskUnits(administrator, userEnvironment(session), admin.actingFor);
-    return applyScheduledTasks(withFoldersResolved(tasks, tokenFolders(session)), owner,
-                               units ? &*units : nullptr, &record.createdTasks);
+    return runTasks(session, withFoldersResolved(tasks, tokenFolders(session)),
+                    &record.createdTasks);
+}
+
+QStringList deleteCreatedTasks(const InstallSession& session,
+                               const QList<TaskSchedulerItem>& created) {
+    QList<TaskSchedulerItem> deletions = created;
+    for (TaskSchedulerItem& task : deletions)
+        task.kind = QStringLiteral("DELETE");
+    return deletions.isEmpty() ? QStringList() : runTasks(session, deletions, nullptr);
 }

@@ -51,6 +51,11 @@ std::optional<SystemdUnits> taskUnits(bool administratorInstall,
                                       const QProcessEnvironment& environment,
                                       const std::optional<Account>& actingFor);
 
+// Deletes the tasks a run made (the CREATE blocks createScheduledTasks recorded), from the same
+// systemd manager; for a rollback. Returns the lines for the install log.
+QStringList deleteCreatedTasks(const InstallSession& session,
+                               const QList<TaskSchedulerItem>& created);
+
 // The run's task blocks on this system's systemd: an administrator install's as system units,
 // a standard-user install's in the user's manager - the logged-on user's when root acts for her.
 // The tasks it made go to the record, for the uninstaller to delete.

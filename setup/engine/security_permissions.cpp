@@ -108,6 +108,19 @@ PermissionRequest permissionItem(const AclItem& item, const TokenFolders& folder
     return *request;
 }
 
+QStringList applyPermissionLines(const QStringList& lines) {
+    QStringList failed;
+    for (const QString& line : lines) {
+        const std::optional<PermissionRequest> request =
+            permissionRequest(QProcess::splitCommand(line));
+        const int code = static_cast<int>(request ? changePermissions(*request).exit
+                                                  : PermissionExit::WrongCommandLine);
+        if (code != 0)
+            failed << line + QStringLiteral(" (") + permissionToolMeaning(code) + u')';
+    }
+    return failed;
+}
+
 void applySecurityPermissions(InstallSession& session, InstallRecord& record, InstallLog& log) {
     const Miscellaneous& misc = session.description.misc;
     if (misc.aclItems.isEmpty())

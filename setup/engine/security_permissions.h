@@ -32,3 +32,7 @@ PermissionRequest permissionItem(const AclItem& item, const TokenFolders& folder
 // "ACLCUSTOMLINE:" lines: the restoring line of every change, last first (none with
 // ACLNOAUTORESTORE), then the lines of the items marked UNINSTALL.
 void applySecurityPermissions(InstallSession& session, InstallRecord& record, InstallLog& log);
+
+// The uninstaller's side: the "ACLCUSTOMLINE:" lines in order, each the permission tool's work
+// done in this process. Returns the lines that failed, each with the meaning of its code.
+QStringList applyPermissionLines(const QStringList& lines);

@@ -11,12 +11,12 @@
 #include "setup/engine/folder_tokens.h"
 #include "setup/engine/install_log.h"
 #include "setup/engine/installer_ui.h"
-#include "setup/engine/permission_tool.h"
 #include "setup/engine/registry_statements.h"
 #include "setup/engine/rights_changes.h"
 #include "setup/engine/rights_policy.h"
 #include "setup/engine/scheduled_tasks.h"
 #include "setup/engine/section_parsers.h"
+#include "setup/engine/security_permissions.h"
 #include "setup/engine/setup_description.h"
 #include "setup/engine/shell_folders.h"
 #include "setup/engine/string_table.h"
@@ -141,30 +141,16 @@ void applyTasks(const UninstallInformation& information, const QProcessEnvironme
 // The user rights the install changed go back as they were; what cannot is told.
 void restoreRights(const QStringList& lines, RegistryStore& store,
                    const UninstallMessages& messages) {
-    QList<ChangedRight> changes;
-    for (const QString& line : lines) {
-        if (const std::optional<ChangedRight> change = ChangedRight::fromLine(line))
-            changes << *change;
-    }
     RightsPolicy policy(store);
-    const QStringList failed = reverseRightsChanges(changes, policy);
+    const QStringList failed = reverseRecordedRights(lines, policy);
     if (!failed.isEmpty())
         messages.tell(QStringLiteral("These user rights could not be restored:\n") +
                       failed.join(QLatin1Char('\n')));
 }
 
-// The "ACLCUSTOMLINE:" lines in order, each the permission tool's work done here; what fails is
-// told.
-void applyPermissionLines(const QStringList& lines, const UninstallMessages& messages) {
-    QStringList failed;
-    for (const QString& line : lines) {
-        const std::optional<PermissionRequest> request =
-            permissionRequest(QProcess::splitCommand(line));
-        const int code = static_cast<int>(request ? changePermissions(*request).exit
-                                                  : PermissionExit::WrongCommandLine);
-        if (code != 0)
-            failed << line + QStringLiteral(" (") + permissionToolMeaning(code) + u')';
-    }
+// The "ACLCUSTOMLINE:" lines in order; what fails is told.
+void restorePermissions(const QStringList& lines, const UninstallMessages& messages) {
+    const QStringList failed = applyPermissionLines(lines);
     if (!failed.isEmpty())
         messages.tell(QStringLiteral("These permissions could not be set:\n") +
                       failed.join(QLatin1Char('\n')));
@@ -287,7 +273,7 @@ UninstallOutcome runUninstall(const UninstallRequest& request, UninstallContext&
     runPrograms(information.runPrograms, plan.programFolder);
     applyTasks(information, context.environment, messages);
     restoreRights(information.changedRights, context.registry, messages);
-    applyPermissionLines(information.permissionLines, messages);
+    restorePermissions(information.permissionLines, messages);
     try {
         if (!request.keepRegistry)
             applyRegistry(information.registry, context.registry, plan.programFolder);
