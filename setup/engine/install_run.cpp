@@ -4,6 +4,7 @@
 #include "setup/engine/file_list.h"
 #include "setup/engine/file_type_associations.h"
 #include "setup/engine/folder_tokens.h"
+#include "setup/engine/hive_folders.h"
 #include "setup/engine/install_cancel.h"
 #include "setup/engine/install_log.h"
 #include "setup/engine/install_record.h"
@@ -54,6 +55,14 @@ QList<CopyEntry> fileList(const InstallSession& session, InstallLog& log) {
     return entries;
 }
 
+// The registry store's folders that the run's writes made, recorded once.
+void recordHiveFolders(const HiveFolders& hiveFolders, InstallRecord& record) {
+    for (const QString& folder : hiveFolders.made()) {
+        if (!record.createdFolders.contains(folder))
+            record.createdFolders << folder;
+    }
+}
+
 void removeMadeFolders(const InstallSession& session) {
     for (const QString& folder : session.program.createdFolders)
         QDir().rmdir(folder);
@@ -73,6 +82,7 @@ bool runInstall(InstallSession& session, InstallLog& log, InstallRecord& record)
         throw InstallerStop(ExitCode::DescriptionInvalid, *problem);
     }
     record.createdFolders = session.program.createdFolders;
+    const HiveFolders hiveFolders(session.registry().paths());
     try {
         QList<CopyEntry> entries = fileList(session, log);
         closeRunningPrograms(session, entries, log);
@@ -133,6 +143,7 @@ bool runInstall(InstallSession& session, InstallLog& log, InstallRecord& record)
                 session,
                 session.program.path + QLatin1Char('/') + uninstallerName(session.description),
                 session.files.uninstallInformation, log);
+            recordHiveFolders(hiveFolders, record);
             writeUninstallInformation(session, record, log);
             if (QFileInfo(session.files.uninstallInformation).isFile())
                 session.acceptCancel();
@@ -141,11 +152,13 @@ bool runInstall(InstallSession& session, InstallLog& log, InstallRecord& record)
     } catch (const InstallerStop&) {
         throw;
     } catch (const InstallCancelled&) {
+        recordHiveFolders(hiveFolders, record);
         cancelInstall(session, record, log);
     } catch (const Error& error) {
         log.line();
         log.line(QStringLiteral("**CRITICAL ERROR ENCOUNTERED!**"));
         log.line(QStringLiteral("ERROR DESCRIPTION: ") + QString::fromStdString(error.what()));
+        recordHiveFolders(hiveFolders, record);
         rollBack(session, record, log);
         log.line();
         log.line(QStringLiteral("**INSTALL FAILED!**"));

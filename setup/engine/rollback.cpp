@@ -3,6 +3,7 @@
 #include "setup/engine/file_copy.h"
 #include "setup/engine/file_type_cleanup.h"
 #include "setup/engine/folder_tokens.h"
+#include "setup/engine/hive_folders.h"
 #include "setup/engine/install_log.h"
 #include "setup/engine/install_record.h"
 #include "setup/engine/install_session.h"
@@ -73,6 +74,7 @@ void rollBack(const InstallSession& session, const InstallRecord& record, Instal
                  log);
     restore(record.systemFileBackups, systemFileBackupFolder(programFolder), log);
     restore(record.overwriteBackups, overwriteBackupFolder(programFolder), log);
+    deleteEmptiedHives(session.registry().paths(), record.createdFolders);
     // A level lies deeper than every folder whose path is shorter.
     QStringList folders = record.createdFolders;
     std::sort(folders.begin(), folders.end(),

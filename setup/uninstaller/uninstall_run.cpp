@@ -9,6 +9,7 @@
 #include "platform/system_root.h"
 #include "setup/engine/file_type_cleanup.h"
 #include "setup/engine/folder_tokens.h"
+#include "setup/engine/hive_folders.h"
 #include "setup/engine/install_log.h"
 #include "setup/engine/installer_ui.h"
 #include "setup/engine/registry_statements.h"
@@ -173,8 +174,10 @@ void removeOwnEntry(const UninstallInformation& information, const UninstallPlan
         store.deleteKey(root, key);
 }
 
-// Deletes the listed files and puts the replaced ones back; the paths that failed.
-QStringList changeFiles(const UninstallPlan& plan, const QProcessEnvironment& environment) {
+// Deletes the listed files and puts the replaced ones back, and the hives the uninstall emptied
+// in folders the install made; the paths that failed.
+QStringList changeFiles(const UninstallPlan& plan, const QProcessEnvironment& environment,
+                        const RegistryStore& registry) {
     QStringList failed;
     for (const QString& file : plan.files) {
         if (!QFileInfo(file).isSymLink() && !QFileInfo::exists(file))
@@ -196,6 +199,7 @@ QStringList changeFiles(const UninstallPlan& plan, const QProcessEnvironment& en
         QDir().rmdir(folder);
     }
     QFile::remove(plan.informationFile);
+    deleteEmptiedHives(registry.paths(), plan.folders);
     // A folder that still holds something (the user's own files) stays.
     for (const QString& folder : plan.folders)
         QDir().rmdir(folder);
@@ -282,7 +286,7 @@ UninstallOutcome runUninstall(const UninstallRequest& request, UninstallContext&
         messages.tell(
             messages.text(UninstallText::RegistryUnchanged).arg(QString::fromUtf8(error.what())));
     }
-    const QStringList failed = changeFiles(plan, context.environment);
+    const QStringList failed = changeFiles(plan, context.environment, context.registry);
     if (!failed.isEmpty()) {
         messages.tell(messages.text(UninstallText::PartlyRemoved) + QLatin1Char('\n') +
                       failed.join(QLatin1Char('\n')));

@@ -184,15 +184,9 @@ TEST_F(UninstallTest, AutoUninstallLeavesTheSandboxAsBefore) {
     EXPECT_EQ(uninstall(uninstaller(), {information(), QStringLiteral("/AUTO")}), 0)
         << errors_.toStdString();
 
-    // The hive files stay (compared by their values below); everything else is as it was.
-    const auto withoutHives = [](QStringList files) {
-        files.removeIf([](const QString& file) {
-            return file.startsWith(u"var") || file.startsWith(u".config/tallyhour");
-        });
-        return files;
-    };
-    EXPECT_EQ(withoutHives(tree(QStringLiteral("home"))), withoutHives(homeBefore));
-    EXPECT_EQ(withoutHives(tree(QStringLiteral("root"))), withoutHives(rootBefore));
+    // The registry hives the install made go with their folders once emptied: all is as it was.
+    EXPECT_EQ(tree(QStringLiteral("home")), homeBefore);
+    EXPECT_EQ(tree(QStringLiteral("root")), rootBefore);
     const QStringList userFolder{QStringLiteral("Apps"), QStringLiteral("Apps/Tallyhour"),
                                  QStringLiteral("Apps/Tallyhour/my notes.txt: the user's")};
     QStringList workAfter = workBefore + userFolder;
