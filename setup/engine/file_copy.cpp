@@ -9,17 +9,25 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 #include <QSet>
 
 #include <cstdio>
+#include <optional>
 
 namespace {
 
 constexpr auto kReadOnly = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
 
 bool isInside(const QString& path, const QString& folder) {
-    return path.startsWith(folder + QLatin1Char('/'));
+    return path.size() > folder.size() && path[folder.size()] == u'/' && path.startsWith(folder);
+}
+
+// The folder part of a target path, which the file list gives absolute and clean.
+QString folderOf(const QString& target) {
+    const qsizetype slash = target.lastIndexOf(u'/');
+    return slash == 0 ? QStringLiteral("/") : target.left(slash);
 }
 
 // A copy beside its target, waiting to be renamed over it.
@@ -30,17 +38,21 @@ struct StagedCopy {
     bool replaces;      // the target exists: its old content must not be lost in a crash
 };
 
+CopyError installError(const Error& error) {
+    return CopyError(std::string("the file cannot be installed: ") + error.what());
+}
+
 // Copies the source beside the target (recorded, so that a rollback removes it): a failed copy
 // never leaves a half-written target behind.
 // Returns the number of bytes copied.
-qint64 stage(const CopyEntry& entry, InstallRecord& record, QList<StagedCopy>& staged) {
+qint64 stage(const CopyEntry& entry, bool replaces, InstallRecord& record,
+             QList<StagedCopy>& staged) {
     const QString copy = entry.target + QStringLiteral(".ostrelpart");
-    const bool replaces = QFileInfo::exists(entry.target);
     qint64 copied = 0;
     try {
         copied = copyToNewFile(entry.source, copy, replaces);
     } catch (const Error& error) {
-        throw CopyError(std::string("the file cannot be installed: ") + error.what());
+        throw installError(error);
     }
     record.installedFiles << copy;
     staged.append({copy, entry.target, record.installedFiles.size() - 1, replaces});
@@ -99,29 +111,31 @@ void backUp(const QString& target, const QString& folder, const QString& prefix,
     QFile::setPermissions(index, kReadOnly);
 }
 
+enum class VersionOrder { SourceNewer, TargetAsNew, Unknown };
+
 // Whether the source's version is greater than that of the target it would replace; logged. A
 // version that cannot be read keeps the target.
-bool sourceIsNewer(const CopyEntry& entry, InstallLog& log) {
+VersionOrder compareWithTarget(const CopyEntry& entry, InstallLog& log) {
     const QString source = readFileVersion(entry.source);
     if (source.isEmpty()) {
         log.note(QStringLiteral("Cannot get version info for the source file...file NOT "
                                 "copied!!!"));
-        return false;
+        return VersionOrder::Unknown;
     }
     const QString target = readFileVersion(entry.target);
     if (target.isEmpty()) {
         log.note(QStringLiteral("Cannot get version info for the target file...file NOT "
                                 "copied!!!"));
-        return false;
+        return VersionOrder::Unknown;
     }
     if (compareVersions(source, target) <= 0) {
         log.note(QStringLiteral("The file there (version %1) is as new as this one (version %2) "
                                 "or newer...file NOT copied")
                      .arg(target, source));
-        return false;
+        return VersionOrder::TargetAsNew;
     }
     log.note(QStringLiteral("Replacing version %1 with the newer version %2").arg(target, source));
-    return true;
+    return VersionOrder::SourceNewer;
 }
 
 } // namespace
@@ -143,9 +157,18 @@ bool isSharedLibrary(const QString& path) {
 }
 
 QStringList existingProgramFiles(const QList<CopyEntry>& entries, const QString& programFolder) {
+    // Most targets lie in folders the install is about to create: one look at the folder
+    // instead of one at each file.
+    QHash<QString, bool> folderExists;
     QStringList existing;
     for (const CopyEntry& entry : entries) {
-        if (isInside(entry.target, programFolder) && QFileInfo::exists(entry.target))
+        if (!isInside(entry.target, programFolder))
+            continue;
+        const QString folder = folderOf(entry.target);
+        auto known = folderExists.constFind(folder);
+        if (known == folderExists.cend())
+            known = folderExists.insert(folder, QFileInfo(folder).isDir());
+        if (*known && QFileInfo::exists(entry.target))
             existing << entry.target;
     }
     return existing;
@@ -170,78 +193,138 @@ bool createFolder(const QString& folder, InstallRecord& record) {
 
 namespace {
 
-void copyEntry(const CopyEntry& entry, const QString& programFolder, InstallRecord& record,
-               QList<StagedCopy>& staged, InstallLog& log,
-               const std::function<void(const QString& file)>& tellCorrupted) {
-    log.note(QStringLiteral("Processing file (ERROR MODE %1): %2<TO>%3")
-                 .arg(entry.errorMode)
-                 .arg(entry.source, entry.target));
-    const QString folder = QFileInfo(entry.target).path();
-    if (!QFileInfo(folder).isDir()) {
-        log.note(QStringLiteral("The target folder does not exist"));
-        log.note(QStringLiteral("Creating target folder: ") + folder);
-        if (!createFolder(folder, record))
-            throw CopyError("the target folder cannot be created: " + folder.toStdString());
-    }
-    const bool exists = QFileInfo::exists(entry.target);
-    const bool outside = !isInside(entry.target, programFolder);
-    const bool library = isSharedLibrary(entry.target);
-    if (exists && (entry.systemFile || entry.uninstaller || library)) {
-        if (!sourceIsNewer(entry, log))
-            return;
-        if (entry.systemFile)
-            backUp(entry.target, systemFileBackupFolder(programFolder), QStringLiteral("sf"),
-                   record.systemFileBackups);
-        else if (outside)
-            backUp(entry.target, overwriteBackupFolder(programFolder), QStringLiteral("ov"),
-                   record.overwriteBackups);
-    } else if (exists && outside) {
-        if (entry.overwriteMode != 1) {
-            log.note(entry.target +
-                     QStringLiteral(" already exists in the folder (not in or under the "
-                                    "program folder.) Overwrite mode is not enabled, so this "
-                                    "file will not be overwritten. This may possibly lead to "
-                                    "unpredictable results for the user."));
-            return;
-        }
-        backUp(entry.target, overwriteBackupFolder(programFolder), QStringLiteral("ov"),
-               record.overwriteBackups);
-    }
-    const qint64 copied = stage(entry, record, staged);
-    if (entry.systemFile && exists)
-        QFile::setPermissions(staged.last().copy, QFile::permissions(entry.target));
+// The run's state between the entries: the folders known to exist, and the copies waiting to
+// be renamed over the files they replace.
+struct CopyRun {
+    const QString& programFolder;
+    InstallRecord& record;
+    InstallLog& log;
+    const std::function<void(const QString& file)>& tellCorrupted;
+    QSet<QString> folders;
+    QList<StagedCopy> staged;
+    QStringList keptUnversioned;
+};
+
+// What follows each copy: the log's note for a shared library in the system folder, and a copy
+// that fell short of its source's size logged, and told unless the error mode is 0.
+void afterCopy(const CopyEntry& entry, qint64 copied, qint64 sourceSize, CopyRun& run) {
     // Shared libraries have no registration entry point: the loader finds them by their folder.
-    if (entry.systemFile && library)
-        log.note(QStringLiteral("File registration: not needed for a shared library on this "
-                                "system"));
-    if (copied == QFileInfo(entry.source).size())
+    if (entry.systemFile && isSharedLibrary(entry.target))
+        run.log.note(QStringLiteral("File registration: not needed for a shared library on this "
+                                    "system"));
+    if (copied == sourceSize)
         return;
     if (entry.errorMode == 0) {
-        log.note(QStringLiteral("WARNING: Seemingly unsuccessful file copy - error mode is 0"));
+        run.log.note(QStringLiteral("WARNING: Seemingly unsuccessful file copy - error mode is 0"));
     } else {
-        log.note(QStringLiteral("WARNING: Seemingly unsuccessful file copy"));
-        tellCorrupted(entry.target);
+        run.log.note(QStringLiteral("WARNING: Seemingly unsuccessful file copy"));
+        run.tellCorrupted(entry.target);
     }
+}
+
+void ensureFolder(const QString& folder, CopyRun& run) {
+    if (run.folders.contains(folder))
+        return;
+    if (!QFileInfo(folder).isDir()) {
+        run.log.note(QStringLiteral("The target folder does not exist"));
+        run.log.note(QStringLiteral("Creating target folder: ") + folder);
+        if (!createFolder(folder, run.record))
+            throw CopyError("the target folder cannot be created: " + folder.toStdString());
+    }
+    run.folders.insert(folder);
+}
+
+// A target that exists: the version rule, the overwrite mode and the backups decide whether it
+// is replaced, through a copy beside it.
+void replaceEntry(const CopyEntry& entry, CopyRun& run) {
+    const bool outside = !isInside(entry.target, run.programFolder);
+    const bool library = isSharedLibrary(entry.target);
+    if (entry.systemFile || entry.uninstaller || library) {
+        const VersionOrder order = compareWithTarget(entry, run.log);
+        if (order == VersionOrder::Unknown)
+            run.keptUnversioned << entry.target;
+        if (order != VersionOrder::SourceNewer)
+            return;
+        if (entry.systemFile)
+            backUp(entry.target, systemFileBackupFolder(run.programFolder), QStringLiteral("sf"),
+                   run.record.systemFileBackups);
+        else if (outside)
+            backUp(entry.target, overwriteBackupFolder(run.programFolder), QStringLiteral("ov"),
+                   run.record.overwriteBackups);
+    } else if (outside) {
+        if (entry.overwriteMode != 1) {
+            run.log.note(entry.target +
+                         QStringLiteral(" already exists in the folder (not in or under the "
+                                        "program folder.) Overwrite mode is not enabled, so this "
+                                        "file will not be overwritten. This may possibly lead to "
+                                        "unpredictable results for the user."));
+            return;
+        }
+        backUp(entry.target, overwriteBackupFolder(run.programFolder), QStringLiteral("ov"),
+               run.record.overwriteBackups);
+    }
+    const qint64 copied = stage(entry, true, run.record, run.staged);
+    if (entry.systemFile)
+        QFile::setPermissions(run.staged.last().copy, QFile::permissions(entry.target));
+    afterCopy(entry, copied, QFileInfo(entry.source).size(), run);
+}
+
+void copyEntry(const CopyEntry& entry, CopyRun& run) {
+    run.log.note(QStringLiteral("Processing file (ERROR MODE %1): %2<TO>%3")
+                     .arg(entry.errorMode)
+                     .arg(entry.source, entry.target));
+    ensureFolder(folderOf(entry.target), run);
+    if (!isInside(entry.target, run.programFolder)) {
+        // Elsewhere a file left partly written by a crash would pass for someone else's and be
+        // kept by the next run: a new file there arrives whole, renamed into place.
+        if (QFileInfo::exists(entry.target)) {
+            replaceEntry(entry, run);
+            return;
+        }
+        const qint64 copied = stage(entry, false, run.record, run.staged);
+        afterCopy(entry, copied, QFileInfo(entry.source).size(), run);
+        return;
+    }
+    // A new file in the program folder replaces nothing, so it is written in place: a crash can
+    // leave it partly written, which loses nothing and which the next run finds in the folder
+    // (it ends with 35); a failed copy removes it again. Created exclusively, it never replaces a
+    // file that appeared meanwhile.
+    std::optional<CopiedFile> created;
+    try {
+        created = copyToAbsentFile(entry.source, entry.target);
+    } catch (const Error& error) {
+        throw installError(error);
+    }
+    if (!created) {
+        replaceEntry(entry, run);
+        return;
+    }
+    run.record.installedFiles << entry.target;
+    afterCopy(entry, created->copied, created->sourceSize, run);
 }
 
 } // namespace
 
-void copyFiles(const QList<CopyEntry>& entries, const QString& programFolder, InstallRecord& record,
-               InstallLog& log, const std::function<void(const QString& file)>& tellCorrupted,
-               const std::function<void(int done)>& copied) {
-    QList<StagedCopy> staged;
+QStringList copyFiles(const QList<CopyEntry>& entries, const QString& programFolder,
+                      InstallRecord& record, InstallLog& log,
+                      const std::function<void(const QString& file)>& tellCorrupted,
+                      const std::function<void(int done)>& copied) {
+    const InstallLog::Batch batch(log);
+    CopyRun run{programFolder, record, log, tellCorrupted, {}, {}, {}};
     QSet<QString> stagedTargets;
     int done = 0;
     for (const CopyEntry& entry : entries) {
         // A later line that copies to the same target again finds the earlier copy in place.
         if (stagedTargets.contains(entry.target)) {
-            putInPlace(staged, record);
+            putInPlace(run.staged, record);
             stagedTargets.clear();
         }
-        copyEntry(entry, programFolder, record, staged, log, tellCorrupted);
-        if (!staged.isEmpty())
-            stagedTargets.insert(staged.last().target);
+        const qsizetype before = run.staged.size();
+        copyEntry(entry, run);
+        if (run.staged.size() > before)
+            stagedTargets.insert(entry.target);
         copied(++done);
     }
-    putInPlace(staged, record);
+    putInPlace(run.staged, record);
+    return run.keptUnversioned;
 }

@@ -31,10 +31,11 @@ bool isSharedLibrary(const QString& path);
 // The targets of the list that already exist in the program folder or below it.
 QStringList existingProgramFiles(const QList<CopyEntry>& entries, const QString& programFolder);
 
-// Copies the entries in order, logging each: each beside its target first, and once all are
-// copied and those that replace a file are on disk, renamed over their targets
-// (platform/file_staging.h): a crash leaves every replaced target old or new, without a wait for
-// the disk after each file. Missing target folders are created and recorded.
+// Copies the entries in order, logging each. A target that does not exist is created in place,
+// exclusively (platform/file_staging.h): it replaces nothing, and a failed copy removes it. A
+// target that exists is copied beside it first, and once all are copied and on disk, the copies
+// are renamed over their targets: a crash leaves every replaced target old or new, without a
+// wait for the disk after each file. Missing target folders are created and recorded.
 // A system file, a shared library or the uninstaller that exists is replaced only when both
 // versions (platform/version_info.h) can be read and the source's is greater; a replaced system
 // file is saved to "SystemFileBackups" first and the new one takes its permissions, a replaced
@@ -46,9 +47,12 @@ QStringList existingProgramFiles(const QList<CopyEntry>& entries, const QString&
 // the next one starts, so a CopyError leaves a record a rollback can take back completely; so
 // does an exception out of `copied`, which is called after each entry with the number of
 // entries done.
-void copyFiles(const QList<CopyEntry>& entries, const QString& programFolder, InstallRecord& record,
-               InstallLog& log, const std::function<void(const QString& file)>& tellCorrupted,
-               const std::function<void(int done)>& copied);
+// Returns the targets kept because the version of the source or of the target could not be read
+// (most shared libraries carry none).
+QStringList copyFiles(const QList<CopyEntry>& entries, const QString& programFolder,
+                      InstallRecord& record, InstallLog& log,
+                      const std::function<void(const QString& file)>& tellCorrupted,
+                      const std::function<void(int done)>& copied);
 
 // Creates the missing levels of the folder, recording each level created (the highest first).
 // False when it cannot be created.

@@ -145,15 +145,21 @@ void InstallLog::step(const QString& text) {
 }
 
 void InstallLog::note(const QString& text) {
-    line(QStringLiteral(" - ") + text);
+    write(QStringLiteral(" - ") + text);
+    if (batches_ == 0)
+        file_.flush();
 }
 
 void InstallLog::line(const QString& text) {
+    write(text);
+    file_.flush();
+}
+
+void InstallLog::write(const QString& text) {
     if (!file_.isOpen())
         return;
     file_.write(text.toUtf8());
     file_.write("\n");
-    file_.flush();
 }
 
 void InstallLog::close(InstallSession& session) {

@@ -38,11 +38,30 @@ public:
     // Closes it; deleted unless KEEPLOGFILE, "/SHOWLOG" or the run asked to keep it.
     void close(InstallSession& session);
 
+    // While one lives, notes (a line per file copied) reach the file in blocks rather than one by
+    // one; a line or a step writes what is held. The log is complete on disk again when it ends,
+    // also through an exception.
+    class Batch {
+    public:
+        explicit Batch(InstallLog& log) : log_(log) { ++log_.batches_; }
+        ~Batch() {
+            if (--log_.batches_ == 0)
+                log_.file_.flush();
+        }
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        InstallLog& log_;
+    };
+
 private:
     QString stamp() const;
+    void write(const QString& text);
 
     const Clock& clock_;
     QFile file_;
+    int batches_ = 0;
 };
 
 // "Install Log-" + the file-safe product name + ".txt".

@@ -68,6 +68,21 @@ void removeMadeFolders(const InstallSession& session) {
         QDir().rmdir(folder);
 }
 
+// Files the version rule kept because a version could not be read: the run still succeeds, so
+// the user of a run with windows is told once which files stay as they were; other runs log it.
+void tellKeptFiles(InstallSession& session, const QStringList& kept) {
+    if (kept.isEmpty() || session.mode.ui != UiMode::Normal)
+        return;
+    QStringList files;
+    for (const QString& file : kept)
+        files << QDir::toNativeSeparators(file);
+    session.message.title = QStringLiteral("Information");
+    session.tell(QStringLiteral("These files were already on this computer and were kept, "
+                                "because their versions could not be compared with those of "
+                                "this installation:\n\n") +
+                 files.join(u'\n'));
+}
+
 } // namespace
 
 bool runInstall(InstallSession& session, InstallLog& log, InstallRecord& record) {
@@ -82,6 +97,7 @@ bool runInstall(InstallSession& session, InstallLog& log, InstallRecord& record)
         throw InstallerStop(ExitCode::DescriptionInvalid, *problem);
     }
     record.createdFolders = session.program.createdFolders;
+    QStringList keptFiles;
     const HiveFolders hiveFolders(session.registry().paths());
     try {
         QList<CopyEntry> entries = fileList(session, log);
@@ -115,7 +131,7 @@ bool runInstall(InstallSession& session, InstallLog& log, InstallRecord& record)
             return false;
         }
         const bool silent = session.mode.ui == UiMode::Silent;
-        copyFiles(
+        keptFiles = copyFiles(
             entries, session.program.path, record, log,
             [&session, silent](const QString& file) {
                 if (!silent)
@@ -168,5 +184,6 @@ bool runInstall(InstallSession& session, InstallLog& log, InstallRecord& record)
     }
     log.end(QStringLiteral("Program Installation"));
     log.line(QStringLiteral("**PROGRAM INSTALLATION COMPLETE!**"));
+    tellKeptFiles(session, keptFiles);
     return true;
 }
