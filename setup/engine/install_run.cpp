@@ -11,6 +11,8 @@
 #include "setup/engine/install_session.h"
 #include "setup/engine/installer_stop.h"
 #include "setup/engine/own_copy.h"
+#include "setup/engine/patch_record.h"
+#include "setup/engine/patch_uninstall_link.h"
 #include "setup/engine/registry_statements.h"
 #include "setup/engine/restore_point.h"
 #include "setup/engine/rights_changes.h"
@@ -101,7 +103,13 @@ bool runInstall(InstallSession& session, InstallLog& log, InstallRecord& record)
     const HiveFolders hiveFolders(session.registry().paths());
     try {
         QList<CopyEntry> entries = fileList(session, log);
-        closeRunningPrograms(session, entries, log);
+        try {
+            closeRunningPrograms(session, entries, log, session.processes());
+        } catch (const InstallerStop&) {
+            // Nothing is installed yet: the folders made for the install go again.
+            removeMadeFolders(session);
+            throw;
+        }
         if (const std::optional<QString> restorePoint = restorePointLine(session))
             log.step(*restorePoint);
         const bool uninstallSupport = session.description.program.hasUninstallSupport();
@@ -116,7 +124,10 @@ bool runInstall(InstallSession& session, InstallLog& log, InstallRecord& record)
             entries.append(*module);
 
         log.begin(QStringLiteral("copying files"));
-        const QStringList existing = existingProgramFiles(entries, session.program.path);
+        // A patch replaces files of the program it patches.
+        const bool patch = session.description.program.type == InstallType::Patch;
+        const QStringList existing =
+            patch ? QStringList() : existingProgramFiles(entries, session.program.path);
         if (!existing.isEmpty()) {
             log.note(QStringLiteral("File already exists in the program folder: ") +
                      existing.first());
@@ -145,6 +156,8 @@ bool runInstall(InstallSession& session, InstallLog& log, InstallRecord& record)
         log.end(QStringLiteral("copying files"));
         if (uninstallSupport)
             session.files.uninstallInformation = uninstallInformationPath(session.program.path);
+        if (patch && uninstallSupport)
+            linkPatchUninstall(session, record, log);
         associateFileTypes(session, record, log);
         createShortcuts(session, record, log, userEnvironment(session));
         applyRegistryStatements(session.description.registry, session.registry(),
@@ -155,16 +168,20 @@ bool runInstall(InstallSession& session, InstallLog& log, InstallRecord& record)
             log.note(line);
         applySecurityPermissions(session, record, log);
         if (uninstallSupport) {
-            record.uninstallRegistry << writeUninstallEntry(
-                session,
-                session.program.path + QLatin1Char('/') + uninstallerName(session.description),
-                session.files.uninstallInformation, log);
+            if (!patch || !session.description.program.patchNoUninstallLink) {
+                record.uninstallRegistry << writeUninstallEntry(
+                    session,
+                    session.program.path + QLatin1Char('/') + installedUninstallerName(session),
+                    session.files.uninstallInformation, log);
+            }
             recordHiveFolders(hiveFolders, record);
             writeUninstallInformation(session, record, log);
             if (QFileInfo(session.files.uninstallInformation).isFile())
                 session.acceptCancel();
         }
         runInstallPrograms(session, log);
+        if (patch)
+            recordInstalledPatch(session, log);
     } catch (const InstallerStop&) {
         throw;
     } catch (const InstallCancelled&) {

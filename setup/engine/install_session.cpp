@@ -138,6 +138,11 @@ void InstallSession::showInstallWindow(InstallForm& form) {
         ui_->showInstallWindow(form);
 }
 
+void InstallSession::showPatchWindow(PatchForm& form) {
+    if (hasWindows())
+        ui_->showPatchWindow(form);
+}
+
 void InstallSession::showProgress() {
     if (hasWindows())
         ui_->showProgress(progress);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/running_processes.h"
 #include "setup/engine/exit_code.h"
 #include "setup/engine/host_facts.h"
 #include "setup/engine/installer_ui.h"
@@ -23,6 +24,7 @@ class Clock;
 class DesktopLauncher;
 class InstallForm;
 class MissingRequirementForm;
+class PatchForm;
 class ProgramRunner;
 class RegistryStore;
 class SystemRestart;
@@ -158,6 +160,9 @@ public:
     void setClock(const Clock& clock) { clock_ = &clock; }
     Waiter& waiter() const { return *waiter_; }
     void setWaiter(Waiter& waiter) { waiter_ = &waiter; }
+    // The running processes: this system's, unless a test hands in a table of its own.
+    const ProcessTable& processes() const { return processes_; }
+    void setProcesses(const ProcessTable& table) { processes_ = table; }
     // Silent runs never show a window, even where there is a display.
     bool hasWindows() const { return ui_ != nullptr && mode.ui != UiMode::Silent; }
 
@@ -180,6 +185,8 @@ public:
     void showWelcome(const WelcomeSplash& splash);
     // The wizard or the classic window over the form; returns once the form has ended.
     void showInstallWindow(InstallForm& form);
+    // The patch window over the form; returns once the form has ended.
+    void showPatchWindow(PatchForm& form);
     // The folder picker opened at start; none when cancelled or without windows.
     std::optional<QString> pickFolder(const QString& start);
     // The missing-requirement window; returns once the form has ended (without windows, cancelled).
@@ -213,4 +220,5 @@ private:
     const Clock* clock_;
     Waiter* waiter_;
     bool cancelRequested_ = false;
+    ProcessTable processes_;
 };

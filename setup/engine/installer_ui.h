@@ -12,6 +12,7 @@
 
 class InstallForm;
 class MissingRequirementForm;
+class PatchForm;
 
 // The windows of setup as the engine sees them. The session calls this only in normal and passive
 // runs that found a display; a silent run has no windows. Tests script it.
@@ -30,6 +31,8 @@ public:
     virtual void showWelcome(const WelcomeSplash& splash) = 0;
     // Shows the wizard or the classic window, as form.guiType() says; returns once form.ended().
     virtual void showInstallWindow(InstallForm& form) = 0;
+    // Shows the patch window (Patch1); returns once form.ended().
+    virtual void showPatchWindow(PatchForm& form) = 0;
     // The folder picker (folders only); none when cancelled.
     virtual std::optional<QString> pickFolder(const QString& start) = 0;
     // The missing-requirement window over the form; returns once form.ended().

@@ -13,6 +13,7 @@
 
 namespace {
 
+constexpr int kPatchReasonRow = 83;
 constexpr int kRecommendedRow = 84;
 constexpr int kCloseThemRow = 85;
 constexpr int kYesRow = 18;
@@ -55,8 +56,11 @@ std::vector<RunningProcess> blockingProcesses(const std::vector<RunningProcess>&
 }
 
 Question closeQuestion(const InstallSession& session) {
-    const QString reason = QStringLiteral("In order to upgrade this program, it is important that "
-                                          "one or more of your open programs be closed.");
+    const QString reason =
+        session.description.program.type == InstallType::Patch
+            ? session.text(kPatchReasonRow)
+            : QStringLiteral("In order to upgrade this program, it is important that one or more "
+                             "of your open programs be closed.");
     return {QuestionKind::InstallQuestion,
             session.product.text(),
             reason + QStringLiteral("\n\n") + session.text(kRecommendedRow) +
@@ -82,7 +86,9 @@ bool intoOldFolder(const InstallSession& session) {
 
 void closeRunningPrograms(InstallSession& session, const QList<CopyEntry>& entries, InstallLog& log,
                           const ProcessTable& table) {
-    if (!isUpgrade(session))
+    const bool patch =
+        session.description.program.type == InstallType::Patch && session.previousVersion;
+    if (!isUpgrade(session) && !patch)
         return;
     const std::vector<RunningProcess> all = table.processes();
     log.line(QStringLiteral("**BEGIN RUNNING PROCESSES**"));

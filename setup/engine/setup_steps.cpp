@@ -9,6 +9,7 @@
 #include "setup/engine/install_session.h"
 #include "setup/engine/install_start.h"
 #include "setup/engine/installer_stop.h"
+#include "setup/engine/patch_form.h"
 #include "setup/engine/previous_version.h"
 #include "setup/engine/program_runner.h"
 #include "setup/engine/requirement_checks.h"
@@ -81,17 +82,14 @@ void showWelcomeSplash(InstallSession& session) {
     session.showWelcome(splash);
 }
 
-QString notAvailable(const QString& what) {
-    return QStringLiteral("This setup program cannot %1 yet. Nothing was installed.").arg(what);
-}
-
 // The install window is loaded in every run; normal runs show it, passive and silent runs
 // install at once. Every way out ends the run.
 void showNextWindow(InstallSession& session) {
     loadProgramPlace(session);
     switch (session.description.program.type) {
     case InstallType::Patch:
-        throw InstallerStop(ExitCode::PatchFailed, notAvailable(QStringLiteral("apply patches")));
+        writeUpdateModuleCopy(session);
+        showPatch(session);
     case InstallType::UpgradeOnly:
     case InstallType::AppWithUpgrade:
         resolveUpgrade(session);

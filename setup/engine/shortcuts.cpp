@@ -80,6 +80,11 @@ bool createShortcut(InstallSession& session, const Shortcut& shortcut, InstallRe
                                 "location couldn't be located on this computer"));
         return false;
     }
+    // A patch's shortcuts are kept apart from the program's, in a folder of their own; not those
+    // that start with the session, whose folder has no subfolders.
+    if (session.description.program.type == InstallType::Patch &&
+        place->box != ShortcutBoxKind::None)
+        place->folder += QStringLiteral("/Installed Updates");
     if (!allowedByBox(session.choices, place->box)) {
         log.note(QStringLiteral("Link not created because the user chose not to allow links to "
                                 "this location"));

@@ -6,6 +6,7 @@
 #include "setup/engine/install_log.h"
 #include "setup/engine/install_record.h"
 #include "setup/engine/install_session.h"
+#include "setup/engine/patch_record.h"
 #include "setup/engine/registry_statements.h"
 #include "setup/engine/scheduled_tasks.h"
 #include "setup/engine/uninstall_entry.h"
@@ -78,6 +79,8 @@ UninstallInformation uninstallInformation(const InstallSession& session,
     information.overwriteBackups = int(record.overwriteBackups.size());
     information.systemFileBackups = int(record.systemFileBackups.size());
     information.autoKeepExtraFiles = misc.autoKeepExtraFiles != 0;
+    if (description.program.type == InstallType::Patch)
+        information.autorunUninstallTo = folder;
     if (misc.openProgram) {
         try {
             information.mainProgram = installPath(misc.openProgram->path, folders);
@@ -109,12 +112,16 @@ UninstallInformation uninstallInformation(const InstallSession& session,
                      QString::fromStdString(error.what()));
         }
     }
-    if (!session.files.uninstaller.isEmpty())
+    // A patch shares the patched program's uninstaller, which stays when the patch goes.
+    const bool patch = description.program.type == InstallType::Patch;
+    if (!session.files.uninstaller.isEmpty() && !patch)
         information.files << session.files.uninstaller;
     for (const QString& file : record.installedFiles) {
         if (file != session.files.uninstaller)
             information.files << file;
     }
+    if (const std::optional<QString> file = createdPatchRecord(session))
+        information.files << *file;
     information.createdFolders = record.createdFolders;
     std::stable_sort(information.createdFolders.begin(), information.createdFolders.end(),
                      [](const QString& a, const QString& b) { return depth(a) > depth(b); });

@@ -32,8 +32,14 @@ QString uninstallerName(const SetupDescription& description) {
     return QStringLiteral("Uninstall-") + description.fileSafeName() + QStringLiteral(".exe");
 }
 
+QString installedUninstallerName(const InstallSession& session) {
+    if (session.description.program.type == InstallType::Patch && session.previousVersion)
+        return session.previousVersion->uninstaller;
+    return uninstallerName(session.description);
+}
+
 std::optional<CopyEntry> uninstallerEntry(InstallSession& session, InstallLog& log) {
-    const QString name = uninstallerName(session.description);
+    const QString name = installedUninstallerName(session);
     const QString temporary = session.places.tempFolder + QStringLiteral("/S-") + name;
     try {
         writeProgramAtomically(temporary, uninstallerProgram(session, log));

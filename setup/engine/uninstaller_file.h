@@ -15,6 +15,10 @@ struct SetupDescription;
 // every system the description is built for.
 QString uninstallerName(const SetupDescription& description);
 
+// The uninstaller this run installs into the program folder: a patch shares the patched
+// program's, whose name the program's uninstall entry gives.
+QString installedUninstallerName(const InstallSession& session);
+
 // The uninstaller as the first file to install: written to the temp folder as "S-" + its name
 // (replacing an older copy, deleted at the end of the run) from the setup program's payload, or
 // copied from "OstrelUninstaller.exe" in the source folder when there is one (test mode). The

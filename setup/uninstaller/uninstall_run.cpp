@@ -87,7 +87,9 @@ UninstallInformation readInformation(const QString& path) {
     return parseUninstallInformation(file.readAll());
 }
 
-void runPrograms(const QStringList& lines, const QString& programFolder) {
+// A waited program may be an uninstaller itself (a patch's, run by the patched program's): it
+// takes this run's lock over instead of waiting for this run to end.
+void runPrograms(const QStringList& lines, const QString& programFolder, const NamedLock& lock) {
     for (QString line : lines) {
         const bool noWait = line.trimmed().endsWith(QLatin1String("<NOWAIT>"), Qt::CaseInsensitive);
         if (noWait)
@@ -102,6 +104,7 @@ void runPrograms(const QStringList& lines, const QString& programFolder) {
         }
         QProcess process;
         process.setWorkingDirectory(programFolder);
+        lock.handTo(process);
         process.start(program, arguments);
         if (process.waitForStarted())
             process.waitForFinished(-1);
@@ -274,7 +277,7 @@ UninstallOutcome runUninstall(const UninstallRequest& request, UninstallContext&
     if (!request.automatic && !messages.ask(messages.text(UninstallText::Question).arg(title)))
         return {UninstallExit::Declined, {}};
 
-    runPrograms(information.runPrograms, plan.programFolder);
+    runPrograms(information.runPrograms, plan.programFolder, lock);
     applyTasks(information, context.environment, messages);
     restoreRights(information.changedRights, context.registry, messages);
     restorePermissions(information.permissionLines, messages);

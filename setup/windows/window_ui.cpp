@@ -6,6 +6,7 @@
 #include "setup/windows/install_message_window.h"
 #include "setup/windows/missing_requirement_window.h"
 #include "setup/windows/notice_window.h"
+#include "setup/windows/patch_window.h"
 #include "setup/windows/question_window.h"
 #include "setup/windows/welcome_window.h"
 #include "setup/windows/wizard_window.h"
@@ -63,6 +64,11 @@ void WindowUi::showInstallWindow(InstallForm& form) {
     installWindow_ = window.get();
     window->exec();
     installWindow_ = nullptr;
+}
+
+void WindowUi::showPatchWindow(PatchForm& form) {
+    PatchWindow window(form);
+    window.exec();
 }
 
 void WindowUi::showProgress(const InstallProgress& progress) {

@@ -19,6 +19,7 @@ public:
     void openDocument(const QString& path) override;
     void showWelcome(const WelcomeSplash& splash) override;
     void showInstallWindow(InstallForm& form) override;
+    void showPatchWindow(PatchForm& form) override;
     std::optional<QString> pickFolder(const QString& start) override;
     void showMissingRequirement(MissingRequirementForm& form) override;
     void showProgress(const InstallProgress& progress) override;

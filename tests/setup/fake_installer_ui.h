@@ -6,6 +6,7 @@
 #include "setup/engine/install_form.h"
 #include "setup/engine/installer_ui.h"
 #include "setup/engine/missing_requirement.h"
+#include "setup/engine/patch_form.h"
 
 #include <QList>
 
@@ -41,6 +42,15 @@ public:
         pickerStarts.append(start);
         return pickedFolder;
     }
+    // Runs the scripted actions on the form, then cancels it when they left it open.
+    void showPatchWindow(PatchForm& form) override {
+        patchTexts.append(form.texts());
+        patchNextShown.append(form.canGoNext());
+        if (onPatchWindow)
+            onPatchWindow(form);
+        if (!form.ended())
+            form.cancel();
+    }
     // Runs the scripted button on the window's form.
     void showMissingRequirement(MissingRequirementForm& form) override {
         missingRequirements.append(form.texts());
@@ -64,6 +74,9 @@ public:
     QList<WelcomeSplash> splashes;
     int installWindows = 0;
     std::function<void(InstallForm&)> onInstallWindow;
+    QList<PatchFormTexts> patchTexts;
+    QList<bool> patchNextShown;
+    std::function<void(PatchForm&)> onPatchWindow;
     QStringList pickerStarts;
     std::optional<QString> pickedFolder;
     QList<MissingRequirementTexts> missingRequirements;

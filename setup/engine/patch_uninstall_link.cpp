@@ -1,0 +1,101 @@
+#include "setup/engine/patch_uninstall_link.h"
+
+#include "platform/atomic_file.h"
+#include "platform/error.h"
+#include "setup/engine/install_log.h"
+#include "setup/engine/install_session.h"
+#include "setup/engine/installer_stop.h"
+#include "setup/engine/rollback.h"
+#include "setup/engine/uninstall_entry.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <sys/stat.h>
+
+namespace {
+
+const QByteArray kLineEnd = "\r\n";
+
+// The start of the first line at or after `from` whose text, trimmed, is `text` in any letter
+// case (startsWith: begins with it); -1 when there is none.
+qsizetype findLine(const QByteArray& bytes, const QByteArray& text, bool startsWith,
+                   qsizetype from = 0) {
+    qsizetype start = from;
+    while (start < bytes.size()) {
+        qsizetype end = bytes.indexOf('\n', start);
+        if (end < 0)
+            end = bytes.size();
+        const QByteArray line = bytes.mid(start, end - start).trimmed().toUpper();
+        if (startsWith ? line.startsWith(text) : line == text)
+            return start;
+        start = end + 1;
+    }
+    return -1;
+}
+
+} // namespace
+
+QByteArray withRunProgramLine(const QByteArray& information, const QByteArray& line) {
+    QByteArray text = information;
+    const qsizetype open = findLine(text, "<RUNPROGRAMS>", false);
+    if (open >= 0) {
+        const qsizetype close = findLine(text, "</RUNPROGRAMS>", false, open);
+        if (close >= 0)
+            return text.insert(close, line + kLineEnd);
+    }
+    const QByteArray part =
+        "<RUNPROGRAMS>" + kLineEnd + line + kLineEnd + "</RUNPROGRAMS>" + kLineEnd + kLineEnd;
+    const qsizetype end = findLine(text, "*****END", true);
+    if (end >= 0)
+        return text.insert(end, part);
+    if (!text.isEmpty() && !text.endsWith('\n'))
+        text += kLineEnd;
+    return text + part;
+}
+
+void linkPatchUninstall(InstallSession& session, const InstallRecord& record, InstallLog& log) {
+    const PreviousVersion& patched = *session.previousVersion;
+    const QString& original = patched.uninstallInformation;
+    const QString copy = QFileInfo(original).path() + QStringLiteral("/untemp.dat");
+    const QString command =
+        commandLineText({patched.folder + QLatin1Char('/') + patched.uninstaller,
+                         session.files.uninstallInformation}) +
+        QStringLiteral(" /AUTO");
+    log.begin(QStringLiteral("special patch processing"));
+    log.note(original + QStringLiteral(": ") + command);
+    try {
+        QFile file(original);
+        if (!file.open(QIODevice::ReadOnly))
+            throw InOutError("cannot read " + original.toStdString() + ": " +
+                             file.errorString().toStdString());
+        const QByteArray changed = withRunProgramLine(file.readAll(), command.toUtf8());
+        file.close();
+        writeFileAtomically(copy, changed);
+        struct stat status {};
+        if (::stat(QFile::encodeName(original).constData(), &status) != 0 ||
+            ::chmod(QFile::encodeName(copy).constData(), status.st_mode & 07777) != 0 ||
+            std::rename(QFile::encodeName(copy).constData(),
+                        QFile::encodeName(original).constData()) != 0) {
+            const int error = errno;
+            QFile::remove(copy);
+            throw InOutError("cannot replace " + original.toStdString() + ": " +
+                             std::strerror(error));
+        }
+    } catch (const Error& error) {
+        log.note(QStringLiteral("ERROR: ") + QString::fromStdString(error.what()));
+        log.line();
+        log.line(QStringLiteral("**CRITICAL ERROR ENCOUNTERED!**"));
+        rollBack(session, record, log);
+        log.line();
+        log.line(QStringLiteral("**INSTALL FAILED!**"));
+        log.close(session);
+        throw InstallerStop(ExitCode::PatchSettingsNotChanged,
+                            QStringLiteral("Could not modify the uninstall settings file for the "
+                                           "program to patch."));
+    }
+    log.end(QStringLiteral("special patch processing"));
+}

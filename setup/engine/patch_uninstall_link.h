@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+class InstallLog;
+class InstallSession;
+struct InstallRecord;
+
+// The patched program's uninstall information file with `line` added as the last line of its
+// <RUNPROGRAMS> part. A file without that part gets it, followed by an empty line, before its
+// "*****END" line (at its end when that line is missing too). Every other byte stays as it was;
+// the added lines end with CR LF like the rest of the file.
+QByteArray withRunProgramLine(const QByteArray& information, const QByteArray& line);
+
+// Step 13 of a patch: uninstalling the patched program also uninstalls the patch, through a line
+// in its information file that runs the patch's uninstaller with the patch's information file and
+// " /AUTO". The changed copy is written beside the file as "untemp.dat", given the original's
+// permissions (read-only, as the install left it), and renamed over the original, so the file is
+// whole at any moment. A failure is logged, the patch rolled back, and the run ends
+// (ExitCode::PatchSettingsNotChanged) with "Could not modify the uninstall settings file for the
+// program to patch."; the original file is then untouched.
+void linkPatchUninstall(InstallSession& session, const InstallRecord& record, InstallLog& log);

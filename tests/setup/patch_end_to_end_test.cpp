@@ -1,0 +1,188 @@
+// End to end on the built programs: a patch package applied silently on top of an installed
+// program, uninstalling the patched program (which runs the patch's uninstall too), a patch whose
+// changes to the program's uninstall information cannot be saved, and re-installs with and
+// without "/CLEAR".
+#include "platform/identity.h"
+#include "platform/registry_store.h"
+#include "tests/setup/setup_sandbox.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kUninstallKey =
+    QStringLiteral("SOFTWARE\\MICROSOFT\\WINDOWS\\CURRENTVERSION\\UNINSTALL\\");
+
+const QByteArray kProgram = "<PROGRAMINFO>\r\nNAME:Tallyhour\r\nVERSION:1.3\r\n</PROGRAMINFO>\r\n"
+                            "<INSTALL>\r\ntallyhour <TO> <PROGRAMFOLDER>\r\n</INSTALL>\r\n"
+                            "<LINKS>\r\n<PROGRAMFOLDER>\\tallyhour <LOCATION> PROGRAMSUSER <NAME> "
+                            "Tallyhour\r\n</LINKS>\r\n";
+
+const QByteArray kPatch =
+    "<PROGRAMINFO>\r\nNAME:Tallyhour Patch\r\nVERSION:1\r\nTYPE:PATCH\r\n"
+    "PATCHTHIS:Tallyhour 1.2\r\nPATCHTHIS:Tallyhour 1.3\r\nPATCHINFO:Fixes the report totals.\r\n"
+    "</PROGRAMINFO>\r\n"
+    "<INSTALL>\r\npatch\\tallyhour <TO> <PROGRAMFOLDER>\r\npatch\\report.lng <TO> "
+    "<PROGRAMFOLDER>\r\n</INSTALL>\r\n"
+    "<LINKS>\r\n<PROGRAMFOLDER>\\tallyhour <LOCATION> PROGRAMSUSER <NAME> Report "
+    "fix\r\n</LINKS>\r\n"
+    "<MISCELLANEOUS>\r\nSETINSTALLEDPATCH:TH-P1\r\n</MISCELLANEOUS>\r\n";
+
+class PatchEndToEndTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(sandbox_.isValid());
+        ASSERT_TRUE(QDir(path(QStringLiteral("source"))).mkpath(QStringLiteral("patch")));
+        sandbox_.write(QStringLiteral("source/tallyhour"), "program 1.3");
+        sandbox_.write(QStringLiteral("source/patch/tallyhour"), "program 1.3 patched");
+        sandbox_.write(QStringLiteral("source/patch/report.lng"), "report texts");
+    }
+
+    QString path(const QString& name) const { return sandbox_.path(name); }
+    QString programFolder() const { return path(QStringLiteral("work/Apps/Tallyhour")); }
+    QString information(const QString& name = QStringLiteral("Ostrelun.dat")) const {
+        return programFolder() + QLatin1Char('/') + name;
+    }
+    QString uninstaller() const {
+        return programFolder() + QStringLiteral("/Uninstall-Tallyhour.exe");
+    }
+    QString applications() const { return path(QStringLiteral("home/.local/share/applications")); }
+    RegistryRoot entryRoot() const {
+        return isAdministrator() ? RegistryRoot::LocalMachine : RegistryRoot::CurrentUser;
+    }
+    bool entryExists(const QString& title) const {
+        return RegistryStore(sandbox_.registryHives())
+            .keyExists(entryRoot(), kUninstallKey + title);
+    }
+
+    void build(const QByteArray& description) {
+        const SetupSandbox::Run built = sandbox_.buildPackage(description, true);
+        ASSERT_EQ(built.exitCode, 0) << built.errors.toStdString();
+    }
+    int setup(const QStringList& switches) {
+        QFile::remove(path(QStringLiteral("tmp/ostrelreturnerror.dat")));
+        const SetupSandbox::Run run = sandbox_.run(
+            path(QStringLiteral("source/Setup")), QStringList{QStringLiteral("/SILENT")} + switches,
+            path(QStringLiteral("source")), environment_);
+        errors_ = run.errors + silentErrorLine(path(QStringLiteral("tmp")));
+        return run.exitCode;
+    }
+    void installProgram() {
+        build(kProgram);
+        ASSERT_EQ(setup({QStringLiteral("/D=") + programFolder()}), 0) << errors_.toStdString();
+    }
+    int uninstall(const QStringList& arguments) {
+        const SetupSandbox::Run run =
+            sandbox_.run(uninstaller(), arguments, path(QStringLiteral("work")), environment_);
+        errors_ = run.errors;
+        return run.exitCode;
+    }
+    QStringList files(const QString& folder) const {
+        QStringList found;
+        QDirIterator entries(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (entries.hasNext())
+            found << QDir(folder).relativeFilePath(entries.next());
+        found.sort();
+        return found;
+    }
+
+    SetupSandbox sandbox_;
+    QProcessEnvironment environment_ = sandbox_.installEnvironment();
+    QString errors_;
+};
+
+TEST_F(PatchEndToEndTest, PatchOnAnInstalledProgramGoesWithItsUninstall) {
+    installProgram();
+    const QByteArray before = sandbox_.read(QStringLiteral("work/Apps/Tallyhour/Ostrelun.dat"));
+    build(kPatch);
+    ASSERT_EQ(setup({}), 0) << errors_.toStdString();
+
+    EXPECT_EQ(sandbox_.read(QStringLiteral("work/Apps/Tallyhour/tallyhour")),
+              "program 1.3 patched");
+    EXPECT_EQ(sandbox_.read(QStringLiteral("work/Apps/Tallyhour/report.lng")), "report texts");
+    // The program's information file gains the line that runs the patch's uninstall, and keeps
+    // every other byte and its read-only permissions.
+    const QByteArray line =
+        uninstaller().toUtf8() + ' ' + information("Ostrelun1.dat").toUtf8() + " /AUTO\r\n";
+    const QByteArray end = "*****END OF UNINSTALL DEFINITION FILE FOR Tallyhour1.3*****\r\n";
+    ASSERT_TRUE(before.endsWith(end));
+    QByteArray expected = before;
+    expected.insert(before.size() - end.size(),
+                    "<RUNPROGRAMS>\r\n" + line + "</RUNPROGRAMS>\r\n\r\n");
+    EXPECT_EQ(sandbox_.read(QStringLiteral("work/Apps/Tallyhour/Ostrelun.dat")), expected);
+    EXPECT_EQ(QFile::permissions(information()) & QFileDevice::WriteOwner, 0);
+    EXPECT_FALSE(QFileInfo::exists(information("untemp.dat")));
+
+    const QByteArray patchInformation =
+        sandbox_.read(QStringLiteral("work/Apps/Tallyhour/Ostrelun1.dat"));
+    EXPECT_TRUE(patchInformation.contains("TYPE:PATCH\r\n"));
+    EXPECT_TRUE(patchInformation.contains("ADDEDAUTORUNUNINSTALLTO:" + programFolder().toUtf8()));
+    // The patch shares the program's uninstaller, which stays when only the patch goes.
+    EXPECT_FALSE(patchInformation.contains("\r\n" + uninstaller().toUtf8() + "\r\n"));
+    EXPECT_EQ(RegistryStore(sandbox_.registryHives())
+                  .value(entryRoot(), kUninstallKey + QStringLiteral("Tallyhour Patch 1"),
+                         QStringLiteral("DisplayName")),
+              RegistryValue::string(QStringLiteral("Tallyhour 1.3 - Update: Tallyhour Patch 1")));
+    EXPECT_EQ(sandbox_.read(QStringLiteral("work/Apps/Tallyhour/ostrelpatch.dat")), "TH-P1\n");
+    EXPECT_TRUE(QFileInfo::exists(applications() +
+                                  QStringLiteral("/Installed Updates/Report fix.desktop")));
+
+    // A second run finds its own entry.
+    EXPECT_EQ(setup({}), 24);
+    EXPECT_EQ(errors_, QStringLiteral("This update patch appears to already be installed."));
+
+    ASSERT_EQ(uninstall({information(), QStringLiteral("/AUTO")}), 0) << errors_.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(programFolder()))
+        << files(programFolder()).join(u' ').toStdString();
+    EXPECT_FALSE(entryExists(QStringLiteral("Tallyhour Patch 1")));
+    EXPECT_FALSE(entryExists(QStringLiteral("Tallyhour 1.3")));
+    EXPECT_EQ(files(applications()), QStringList());
+}
+
+TEST_F(PatchEndToEndTest, NothingToPatchEndsWith25) {
+    build(kPatch);
+    EXPECT_EQ(setup({}), 25);
+    EXPECT_EQ(errors_, QStringLiteral("Nothing found to update/patch."));
+}
+
+// The program's information file cannot be replaced (a folder holds the copy's name): the patch
+// ends with 11 and is taken back; the program's file stays as it was.
+TEST_F(PatchEndToEndTest, InformationThatCannotBeReplacedEndsWith11) {
+    installProgram();
+    const QByteArray before = sandbox_.read(QStringLiteral("work/Apps/Tallyhour/Ostrelun.dat"));
+    ASSERT_TRUE(QDir(programFolder()).mkpath(QStringLiteral("untemp.dat/taken")));
+    build(kPatch);
+    EXPECT_EQ(setup({}), 11);
+    EXPECT_EQ(errors_,
+              QStringLiteral("Could not modify the uninstall settings file for the program to "
+                             "patch."));
+    EXPECT_EQ(sandbox_.read(QStringLiteral("work/Apps/Tallyhour/Ostrelun.dat")), before);
+    EXPECT_FALSE(QFileInfo::exists(programFolder() + QStringLiteral("/report.lng")));
+    EXPECT_FALSE(entryExists(QStringLiteral("Tallyhour Patch 1")));
+    EXPECT_TRUE(QFileInfo(programFolder() + QStringLiteral("/untemp.dat/taken")).isDir());
+}
+
+TEST_F(PatchEndToEndTest, ReinstallNeedsClear) {
+    installProgram();
+    const QString second = path(QStringLiteral("work/Apps/Tallyhour again"));
+    EXPECT_EQ(setup({QStringLiteral("/D=") + second}), 12);
+    EXPECT_EQ(errors_,
+              QStringLiteral("This appears to already have been installed on your computer."));
+    EXPECT_FALSE(QFileInfo::exists(second));
+
+    EXPECT_EQ(setup({QStringLiteral("/CLEAR"), QStringLiteral("/D=\"") + second + u'"'}), 0)
+        << errors_.toStdString();
+    EXPECT_EQ(sandbox_.read(QStringLiteral("work/Apps/Tallyhour again/tallyhour")), "program 1.3");
+    const std::optional<RegistryValue> command =
+        RegistryStore(sandbox_.registryHives())
+            .value(entryRoot(), kUninstallKey + QStringLiteral("Tallyhour 1.3"),
+                   QStringLiteral("UninstallString"));
+    ASSERT_TRUE(command);
+    EXPECT_TRUE(command->text.contains(second)) << command->text.toStdString();
+}
+
+} // namespace
