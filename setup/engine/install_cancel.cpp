@@ -5,6 +5,7 @@
 #include "setup/engine/installer_stop.h"
 #include "setup/engine/rollback.h"
 #include "setup/engine/uninstaller_start.h"
+#include "setup/engine/upgrade_processing.h"
 
 namespace {
 
@@ -19,6 +20,8 @@ void cancelInstall(InstallSession& session, const InstallRecord& record, Install
     log.line(QStringLiteral("**INSTALL FAILED!**"));
     if (!runInstalledUninstaller(session))
         rollBack(session, record, log);
+    else
+        putBackUpgradeData(record, log);
     log.close(session);
     throw InstallerStop(ExitCode::Cancelled, session.text(kCancelledRow));
 }

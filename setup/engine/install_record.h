@@ -33,4 +33,8 @@ struct InstallRecord {
     // "ACLCUSTOMLINE:" lines for the uninstaller, in the order it applies them
     // (security_permissions.h).
     QStringList permissionLines;
+    // "OstrelUpgradeTemp" while it holds the data an upgrade carries over (upgrade_carry.h).
+    QString upgradeCarry;
+    // The upgrade removed the old version from the folder it installs into.
+    bool oldRemovedSameFolder = false;
 };

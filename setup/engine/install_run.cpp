@@ -27,6 +27,7 @@
 #include "setup/engine/uninstall_information_writer.h"
 #include "setup/engine/uninstaller_file.h"
 #include "setup/engine/update_module_file.h"
+#include "setup/engine/upgrade_processing.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -112,6 +113,9 @@ bool runInstall(InstallSession& session, InstallLog& log, InstallRecord& record)
         }
         if (const std::optional<QString> restorePoint = restorePointLine(session))
             log.step(*restorePoint);
+        // Before the check for files in the folder: an upgrade into the old folder removes them.
+        recoverInterruptedUpgrade(session, log);
+        prepareUpgrade(session, record, log);
         const bool uninstallSupport = session.description.program.hasUninstallSupport();
         if (uninstallSupport) {
             if (const std::optional<CopyEntry> uninstaller = uninstallerEntry(session, log)) {
@@ -132,6 +136,7 @@ bool runInstall(InstallSession& session, InstallLog& log, InstallRecord& record)
             log.note(QStringLiteral("File already exists in the program folder: ") +
                      existing.first());
             log.line(QStringLiteral("**INSTALL FAILED!**"));
+            putBackUpgradeData(record, log);
             log.close(session);
             removeMadeFolders(session);
             session.exitCode = ExitCode::FileAlreadyExists;
@@ -154,6 +159,7 @@ bool runInstall(InstallSession& session, InstallLog& log, InstallRecord& record)
             },
             [&session, total = int(entries.size())](int done) { session.fileCopied(done, total); });
         log.end(QStringLiteral("copying files"));
+        placeUpgradeData(session, record, log);
         if (uninstallSupport)
             session.files.uninstallInformation = uninstallInformationPath(session.program.path);
         if (patch && uninstallSupport)

@@ -14,6 +14,7 @@
 #include "setup/engine/installer_stop.h"
 #include "setup/engine/requirement_checks.h"
 #include "setup/engine/upgrade_folder.h"
+#include "setup/engine/upgrade_processing.h"
 
 #include <QDir>
 
@@ -135,6 +136,7 @@ InstallOutcome startInstall(InstallSession& session, const InstallChoices& choic
             cancelInstall(session, record, log);
         }
         log.close(session);
+        endUpgrade(record);
     }
     session.restartRequired = session.description.misc.reboot == 1;
     // Also clears the code that an attempt into a folder holding the files left behind.

@@ -13,6 +13,7 @@
 #include "setup/engine/scheduled_tasks.h"
 #include "setup/engine/section_parsers.h"
 #include "setup/engine/security_permissions.h"
+#include "setup/engine/upgrade_processing.h"
 
 #include <QDir>
 #include <QFile>
@@ -81,4 +82,6 @@ void rollBack(const InstallSession& session, const InstallRecord& record, Instal
               [](const QString& a, const QString& b) { return a.size() > b.size(); });
     for (const QString& folder : std::as_const(folders))
         QDir().rmdir(folder);
+    // Last: the carried data may go where a copy of the install lay.
+    putBackUpgradeData(record, log);
 }

@@ -11,6 +11,6 @@ struct InstallRecord;
 // entry; deletes the files it wrote (and takes their file types out of the list of defaults and
 // the MIME database), puts the replaced system files and other files back from their backups
 // (removing the backups), deletes the registry hives it made and left empty, and removes the
-// folders it created, deepest first, when they are empty. Steps that fail are logged and the rest
-// goes on.
+// folders it created, deepest first, when they are empty, and puts the data an upgrade carried
+// over back to its original places. Steps that fail are logged and the rest goes on.
 void rollBack(const InstallSession& session, const InstallRecord& record, InstallLog& log);

@@ -65,6 +65,7 @@ UninstallInformation uninstallInformation(const InstallSession& session,
     information.type = installTypeName(description.program.type);
     information.manualUninstallSupport = description.program.hasUninstallSupport();
     information.removeProgramFolder = session.program.made;
+    information.oldRemovedSameFolder = record.oldRemovedSameFolder;
     information.administratorRequired = session.system.admin.mode == InstallMode::Administrator;
     information.installMode = static_cast<int>(session.system.admin.mode);
     information.installedUnderUser = user.name;

@@ -3,6 +3,7 @@
 #include "setup/engine/previous_version.h"
 #include "setup/engine/setup_steps.h"
 #include "setup/engine/uninstall_entry.h"
+#include "tests/setup/old_version_files.h"
 #include "tests/setup/qt_printers.h"
 #include "tests/setup/setup_run_fixture.h"
 
@@ -26,10 +27,8 @@ struct OldInstall {
     void registerIn(RegistryStore& registry) const {
         if (makeFolder) {
             QDir().mkpath(folder);
-            if (makeInformation) {
-                QFile information(folder + QLatin1Char('/') + informationName);
-                information.open(QIODevice::WriteOnly);
-            }
+            if (makeInformation)
+                writeOldVersionFiles(folder, informationName);
         }
         registry.setValue(
             root, uninstallEntryKey(title), QStringLiteral("UninstallString"),

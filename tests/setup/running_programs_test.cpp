@@ -5,6 +5,7 @@
 #include "setup/engine/running_programs.h"
 #include "setup/engine/setup_steps.h"
 #include "setup/engine/uninstall_entry.h"
+#include "tests/setup/old_version_files.h"
 #include "tests/setup/qt_printers.h"
 #include "tests/setup/setup_run_fixture.h"
 #include "tests/support/wait.h"
@@ -41,7 +42,7 @@ protected:
     // Version 1.2 installed for the machine, with its program still running from its folder.
     void installOldAndRunIt() {
         ASSERT_TRUE(QDir().mkpath(oldFolder() + QStringLiteral("/bin")));
-        QFile(oldFolder() + QStringLiteral("/Ostrelun.dat")).open(QIODevice::WriteOnly);
+        writeOldVersionFiles(oldFolder(), QStringLiteral("Ostrelun.dat"));
         registry_.setValue(RegistryRoot::LocalMachine,
                            uninstallEntryKey(QStringLiteral("Tallyhour 1.2")),
                            QStringLiteral("UninstallString"),

@@ -6,6 +6,7 @@
 #include "setup/engine/uninstall_entry.h"
 #include "setup/windows/classic_window.h"
 #include "setup/windows/wizard_window.h"
+#include "tests/setup/old_version_files.h"
 #include "tests/setup/qt_printers.h"
 #include "tests/setup/setup_run_fixture.h"
 
@@ -28,7 +29,7 @@ protected:
 
     void startUpgrade(const QByteArray& gui) {
         ASSERT_TRUE(QDir().mkpath(oldFolder()));
-        QFile(oldFolder() + QStringLiteral("/Ostrelun.dat")).open(QIODevice::WriteOnly);
+        writeOldVersionFiles(oldFolder(), QStringLiteral("Ostrelun.dat"));
         registry_.setValue(RegistryRoot::CurrentUser,
                            uninstallEntryKey(QStringLiteral("Tallyhour 1.2")),
                            QStringLiteral("UninstallString"),
