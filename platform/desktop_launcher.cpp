@@ -14,6 +14,11 @@ bool startDetached(const QString& program, const QStringList& arguments,
     process.setArguments(command.arguments);
     process.setWorkingDirectory(workingFolder);
     process.setProcessEnvironment(command.environment);
+    // Started for the user, not for whoever reads our output: a program holding our standard
+    // output would keep `setup /SILENT | cat` or a script's $(...) waiting until it ends.
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
     return process.startDetached();
 }
 
