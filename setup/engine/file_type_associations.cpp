@@ -3,6 +3,7 @@
 #include "platform/atomic_file.h"
 #include "platform/desktop_entry.h"
 #include "platform/error.h"
+#include "platform/file_owner.h"
 #include "platform/mime_apps_list.h"
 #include "platform/mime_database.h"
 #include "setup/engine/file_copy.h"
@@ -110,6 +111,7 @@ void associateFileTypes(InstallSession& session, InstallRecord& record, InstallL
                                 : userMimePlace(userEnvironment(session));
     bool associated = false;
     QStringList made;
+    const qsizetype foldersBefore = record.createdFolders.size();
     for (const FileTypeAssociation& association : associations) {
         // Without undo, nothing of it is recorded: neither the uninstall nor a rollback touch it.
         InstallRecord kept;
@@ -129,6 +131,18 @@ void associateFileTypes(InstallSession& session, InstallRecord& record, InstallL
         if (!refreshDesktopDatabase(place.applicationsFolder))
             log.note(QStringLiteral("The application entries' cache could not be rebuilt: ") +
                      place.applicationsFolder);
+        // Root acting for the user at the desktop: what it wrote in her home stays hers.
+        if (const std::optional<Account>& user = session.system.admin.actingFor) {
+            QStringList written = record.createdFolders.mid(foldersBefore) + made;
+            for (const QString& file :
+                 QStringList{place.defaultsList,
+                             place.applicationsFolder + QStringLiteral("/mimeinfo.cache")} +
+                     mimeDatabaseFiles(place.mimeFolder))
+                if (QFileInfo::exists(file))
+                    written << file;
+            if (!handOverInHome(written, *user))
+                log.note(QStringLiteral("The file type files could not be given to ") + user->name);
+        }
     }
     log.end(QStringLiteral("processing file type associations"));
 }

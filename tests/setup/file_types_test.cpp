@@ -17,6 +17,8 @@
 #include <QStandardPaths>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 namespace {
 
 class FileTypesTest : public testing::Test {
@@ -212,5 +214,38 @@ INSTANTIATE_TEST_SUITE_P(
                     ExistingCase{"Package", "mime/packages/tallyhour-tly.xml", false},
                     ExistingCase{"Entry", "applications/tallyhour-tly.desktop", false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+using AssociationOwnershipByRoot = SetupRunTest;
+
+// Root installing for the user at the desktop writes her types, entries and defaults: they, and
+// the folders it made for them, must be hers to change and remove.
+TEST_F(AssociationOwnershipByRoot, WhatRootWritesInTheUsersHomeIsHers) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can give files away";
+    constexpr unsigned kNobody = 65534;
+    const QString home = folder_.filePath(QStringLiteral("home"));
+    ASSERT_TRUE(QDir().mkpath(home));
+    host_.makeStandardUser();
+    host_.variables.insert(QStringLiteral("HOME"), home);
+    session_.system.admin.actingFor = Account{QStringLiteral("nobody"), kNobody, kNobody, home};
+    session_.description.program.name = QStringLiteral("Tallyhour");
+    session_.program.path = folder_.filePath(QStringLiteral("opt/Tallyhour"));
+    session_.description.misc.fileTypes = {
+        {QStringLiteral(".tly"), QStringLiteral("<PROGRAMFOLDER>\\tallyhour"), {}, false}};
+
+    InstallRecord record;
+    InstallLog log(clock_);
+    associateFileTypes(session_, record, log);
+
+    ASSERT_EQ(record.installedFiles.size(), 2);
+    QStringList hers = record.installedFiles + record.createdFolders;
+    hers << home + QStringLiteral("/.config/mimeapps.list");
+    for (const QString& file : hers) {
+        ASSERT_TRUE(QFileInfo::exists(file)) << file.toStdString();
+        EXPECT_EQ(QFileInfo(file).ownerId(), kNobody) << file.toStdString();
+    }
+    // Her home itself was there before and is left as it was.
+    EXPECT_EQ(QFileInfo(home).ownerId(), 0u);
+}
 
 } // namespace
