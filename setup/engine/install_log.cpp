@@ -145,21 +145,20 @@ void InstallLog::step(const QString& text) {
 }
 
 void InstallLog::note(const QString& text) {
-    write(QStringLiteral(" - ") + text);
-    if (batches_ == 0)
-        file_.flush();
+    write(QStringLiteral(" - ") + text, batches_ == 0);
 }
 
 void InstallLog::line(const QString& text) {
-    write(text);
-    file_.flush();
+    write(text, true);
 }
 
-void InstallLog::write(const QString& text) {
+void InstallLog::write(const QString& text, bool flush) {
     if (!file_.isOpen())
         return;
     file_.write(text.toUtf8());
     file_.write("\n");
+    if (flush)
+        file_.flush();
 }
 
 void InstallLog::close(InstallSession& session) {

@@ -57,7 +57,8 @@ public:
 
 private:
     QString stamp() const;
-    void write(const QString& text);
+    // A log that is not open (the uninstaller's) takes nothing.
+    void write(const QString& text, bool flush);
 
     const Clock& clock_;
     QFile file_;
