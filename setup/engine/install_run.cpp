@@ -32,6 +32,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <optional>
+
 namespace {
 
 constexpr int kFilesExistRow = 36;
@@ -58,9 +60,12 @@ QList<CopyEntry> fileList(const InstallSession& session, InstallLog& log) {
     return entries;
 }
 
-// The registry store's folders that the run's writes made, recorded once.
-void recordHiveFolders(const HiveFolders& hiveFolders, InstallRecord& record) {
-    for (const QString& folder : hiveFolders.made()) {
+// The registry store's folders that the run's writes made, recorded once. None before they are
+// known: nothing is written to the store until then.
+void recordHiveFolders(const std::optional<HiveFolders>& hiveFolders, InstallRecord& record) {
+    if (!hiveFolders)
+        return;
+    for (const QString& folder : hiveFolders->made()) {
         if (!record.createdFolders.contains(folder))
             record.createdFolders << folder;
     }
@@ -101,7 +106,7 @@ bool runInstall(InstallSession& session, InstallLog& log, InstallRecord& record)
     }
     record.createdFolders = session.program.createdFolders;
     QStringList keptFiles;
-    const HiveFolders hiveFolders(session.registry().paths());
+    std::optional<HiveFolders> hiveFolders;
     try {
         QList<CopyEntry> entries = fileList(session, log);
         try {
@@ -116,6 +121,9 @@ bool runInstall(InstallSession& session, InstallLog& log, InstallRecord& record)
         // Before the check for files in the folder: an upgrade into the old folder removes them.
         recoverInterruptedUpgrade(session, log);
         prepareUpgrade(session, record, log);
+        // Only now: the old version's uninstaller may have removed the store's folders with the
+        // entry it took away, and this run's writes make them again.
+        hiveFolders.emplace(session.registry().paths());
         const bool uninstallSupport = session.description.program.hasUninstallSupport();
         if (uninstallSupport) {
             if (const std::optional<CopyEntry> uninstaller = uninstallerEntry(session, log)) {

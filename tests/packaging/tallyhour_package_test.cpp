@@ -12,8 +12,6 @@
 #include <QStandardPaths>
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 namespace {
 
 const QString kUninstallKey =
@@ -100,30 +98,34 @@ protected:
     QString relative(const QString& file) const {
         return QDir(path(QString())).relativeFilePath(file);
     }
-    // Every file and folder below the sandbox's home and system root, except the registry
-    // store's folders: the uninstall entry is checked in the store itself.
+    // Every file and folder below the sandbox's home and system root, the registry store's
+    // included.
     QStringList tree() const {
-        const RegistryHivePaths hives = sandbox_.registryHives();
-        const QStringList store{relative(QFileInfo(hives.machine).path()),
-                                relative(QFileInfo(hives.user).path())};
-        const auto inStore = [&store](const QString& name) {
-            return std::any_of(store.begin(), store.end(), [&name](const QString& folder) {
-                return name == folder || name.startsWith(folder + QLatin1Char('/')) ||
-                       folder.startsWith(name + QLatin1Char('/'));
-            });
-        };
         QStringList found;
         for (const QString& top : {QStringLiteral("home"), QStringLiteral("root")}) {
             QDirIterator entries(path(top), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
                                  QDirIterator::Subdirectories);
             while (entries.hasNext()) {
-                const QString name = relative(entries.next());
-                if (!inStore(name))
-                    found << name;
+                found << relative(entries.next());
             }
         }
         found.sort();
         return found;
+    }
+
+    // Uninstalls the version: the sandbox is as it was before the install, except the user's log
+    // and the folders that hold it, which stay with the log's content.
+    void expectUninstallKeepsOnly(const QString& version, const QStringList& before,
+                                  const QString& log) {
+        EXPECT_EQ(uninstall(version), 0) << errors_.toStdString();
+        EXPECT_FALSE(uninstallString(version));
+        QStringList expected = before;
+        for (QString kept = log; kept.contains(QLatin1Char('/')); kept = QFileInfo(kept).path())
+            if (!expected.contains(kept))
+                expected << kept;
+        expected.sort();
+        EXPECT_EQ(tree(), expected);
+        EXPECT_EQ(sandbox_.read(log), "the user's working hours");
     }
 
     SetupSandbox sandbox_;
@@ -170,22 +172,32 @@ TEST_F(TallyhourPackageTest, InstallsFromTheArchiveAndUninstallsAllButTheUsersLo
     const QString log = relative(folder + QStringLiteral("/default.tly"));
     sandbox_.write(log, "the user's working hours");
 
-    EXPECT_EQ(uninstall(QStringLiteral("1.0.0.0")), 0) << errors_.toStdString();
-    EXPECT_FALSE(uninstallString(QStringLiteral("1.0.0.0")));
-    // Everything is as before, except the log and the folders that hold it.
-    QStringList expected = before;
-    for (QString kept = log; kept.contains(QLatin1Char('/')); kept = QFileInfo(kept).path())
-        if (!expected.contains(kept))
-            expected << kept;
-    expected.sort();
-    EXPECT_EQ(tree(), expected);
-    EXPECT_EQ(sandbox_.read(log), "the user's working hours");
+    expectUninstallKeepsOnly(QStringLiteral("1.0.0.0"), before, log);
 }
 
 TEST_F(TallyhourPackageTest, ASecondInstallOfTheSameVersionIsRefused) {
     const QString package = makePackage(QStringLiteral("1.0.0.0"));
     ASSERT_EQ(runSilently(package + QStringLiteral("/setup")), 0) << errors_.toStdString();
     EXPECT_EQ(runSilently(package + QStringLiteral("/setup")), 12);
+}
+
+TEST_F(TallyhourPackageTest, ANewerPackageUpgradesInPlaceAndItsUninstallTakesBothAway) {
+    const QString first = makePackage(QStringLiteral("1.0.0.0"));
+    const QString second =
+        makePackage(QStringLiteral("1.0.0.1"), "UPGRADETHIS:Tallyhour 1.0.0.0\n");
+    const QStringList before = tree();
+    ASSERT_EQ(runSilently(first + QStringLiteral("/setup")), 0) << errors_.toStdString();
+    const QString log = relative(programFolder() + QStringLiteral("/default.tly"));
+    sandbox_.write(log, "the user's working hours");
+
+    ASSERT_EQ(runSilently(second + QStringLiteral(".run")), 0) << errors_.toStdString();
+    EXPECT_FALSE(uninstallString(QStringLiteral("1.0.0.0")));
+    ASSERT_TRUE(uninstallString(QStringLiteral("1.0.0.1")));
+    EXPECT_TRUE(uninstallString(QStringLiteral("1.0.0.1"))->startsWith(programFolder() + u'/'));
+    EXPECT_EQ(sandbox_.read(log), "the user's working hours");
+    EXPECT_TRUE(QFileInfo(programFolder() + QStringLiteral("/tallyhour")).isExecutable());
+    // What the first version made and the second took over goes with the second.
+    expectUninstallKeepsOnly(QStringLiteral("1.0.0.1"), before, log);
 }
 
 } // namespace
