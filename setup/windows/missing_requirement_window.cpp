@@ -1,25 +1,13 @@
 #include "setup/windows/missing_requirement_window.h"
 
 #include "setup/engine/missing_requirement.h"
+#include "setup/windows/text_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
-
-namespace {
-
-QLabel* textLabel(const QString& text, const char* name, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setWordWrap(true);
-    label->setTextFormat(Qt::PlainText);
-    label->setVisible(!text.isEmpty());
-    return label;
-}
-
-} // namespace
 
 MissingRequirementWindow::MissingRequirementWindow(MissingRequirementForm& form, QWidget* parent)
     : QDialog(parent), form_(form) {

@@ -1,6 +1,7 @@
 #include "setup/windows/patch_window.h"
 
 #include "setup/engine/patch_form.h"
+#include "setup/windows/text_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -9,15 +10,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QLabel* textLabel(const QString& text, const char* name, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setWordWrap(true);
-    label->setTextFormat(Qt::PlainText);
-    label->setVisible(!text.isEmpty());
-    return label;
-}
 
 void makeBold(QLabel* label, qreal scale = 1.0) {
     QFont font = label->font();
