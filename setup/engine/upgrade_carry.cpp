@@ -71,6 +71,10 @@ QStringList putBackCarriedFiles(const QString& folder) {
     for (const CarriedFile& file : carriedFiles(folder)) {
         if (!QFileInfo(file.copy).isFile())
             continue; // never copied: the run ended before, with the original in place
+        // An original still there is the user's own and may be newer than the copy: she kept
+        // working with the old version after a killed run, or its upgrade program converted it.
+        if (QFileInfo::exists(file.file.original))
+            continue;
         try {
             copyFileDurably(file.copy, file.file.original);
         } catch (const Error&) {

@@ -39,8 +39,9 @@ QList<CarriedFile> carriedFiles(const QString& folder);
 // originals are untouched then.
 QList<CarriedFile> carryFiles(const QString& folder, const QList<UpgradeFile>& files);
 
-// Puts every carried file whose copy exists back to its original place, then removes the folder.
-// The originals that could not be written again (the folder then stays, with every copy).
+// Puts every carried file whose copy exists and whose original is gone back to its original
+// place, then removes the folder. An original that is still there stays as it is. Returns the
+// originals that could not be written again (the folder then stays, with every copy).
 QStringList putBackCarriedFiles(const QString& folder);
 
 // Copies every carried file whose copy exists to its place in the new version. The destinations

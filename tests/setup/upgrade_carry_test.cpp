@@ -117,6 +117,22 @@ INSTANTIATE_TEST_SUITE_P(
                  [](const QList<CarriedFile>& carried) { QFile::remove(carried[0].copy); }}),
     [](const testing::TestParamInfo<KillCase>& info) { return info.param.name; });
 
+// A run killed before the old version went leaves the originals to the user, who goes on working
+// with them (or the old version's upgrade program converts them): the next run's putting back
+// must not return them to what they were at the carry. Only what is gone comes back.
+TEST_F(UpgradeCarryTest, AnOriginalThatIsStillThereIsNeverOverwritten) {
+    write(QStringLiteral("old/log.db"), "records");
+    write(QStringLiteral("old/odd\tname\n.ini"), "settings");
+    const QList<CarriedFile> carried = carryFiles(folder_, files());
+    write(QStringLiteral("old/log.db"), "records and today's");
+    QFile::remove(carried[1].file.original);
+
+    EXPECT_TRUE(putBackCarriedFiles(folder_).isEmpty());
+    EXPECT_EQ(read(QStringLiteral("old/log.db")), "records and today's");
+    EXPECT_EQ(read(QStringLiteral("old/odd\tname\n.ini")), "settings");
+    EXPECT_FALSE(QFileInfo::exists(folder_));
+}
+
 // A folder of that name that another user could have made or changed is never read or removed,
 // and no data is carried into it.
 TEST_F(UpgradeCarryTest, AFolderOthersCanChangeIsLeftAlone) {
