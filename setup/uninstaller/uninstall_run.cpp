@@ -26,6 +26,7 @@
 #include "setup/uninstaller/uninstall_plan.h"
 #include "setup/uninstaller/uninstaller_texts.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -80,6 +81,12 @@ private:
     QString title_;
 };
 
+bool isThisProgram(const QString& path) {
+    const QString program = QFileInfo(path).canonicalFilePath();
+    return !program.isEmpty() &&
+           program == QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath();
+}
+
 UninstallInformation readInformation(const QString& path) {
     QFile file(path);
     if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
@@ -87,8 +94,10 @@ UninstallInformation readInformation(const QString& path) {
     return parseUninstallInformation(file.readAll());
 }
 
-// A waited program may be an uninstaller itself (a patch's, run by the patched program's): it
-// takes this run's lock over instead of waiting for this run to end.
+// A waited program that is this uninstaller (a patch's uninstall, run through the line the patch
+// put into the patched program's information) takes this run's lock over instead of waiting for
+// this run to end. No other program gets it: one that left a child running would keep the lock
+// held after this run, and every later uninstall and upgrade would wait for it in vain.
 void runPrograms(const QStringList& lines, const QString& programFolder, const NamedLock& lock) {
     for (QString line : lines) {
         const bool noWait = line.trimmed().endsWith(QLatin1String("<NOWAIT>"), Qt::CaseInsensitive);
@@ -104,7 +113,8 @@ void runPrograms(const QStringList& lines, const QString& programFolder, const N
         }
         QProcess process;
         process.setWorkingDirectory(programFolder);
-        lock.handTo(process);
+        if (isThisProgram(QDir(programFolder).absoluteFilePath(program)))
+            lock.handTo(process);
         process.start(program, arguments);
         if (process.waitForStarted())
             process.waitForFinished(-1);

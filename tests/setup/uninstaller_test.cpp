@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 namespace {
 
 struct RequestCase {
@@ -218,6 +220,22 @@ TEST_F(UninstallRunTest, TakesBackTheChangedUserRights) {
     EXPECT_EQ(uninstall(), UninstallExit::Removed);
     EXPECT_FALSE(policy.holds(QStringLiteral("S-1-1-0"), QStringLiteral("SeServiceLogonRight")));
     EXPECT_TRUE(policy.holds(QStringLiteral("root"), QStringLiteral("SeBackupPrivilege")));
+}
+
+// An uninstall program that leaves a child running must not leave the lock held with it: every
+// later uninstall and upgrade would wait for it in vain.
+TEST_F(UninstallRunTest, AProgramLeftRunningDoesNotKeepTheLock) {
+    const QString pidFile = path("outside/sleeper.pid");
+    information_.runPrograms = {QStringLiteral("/bin/sh -c \"sleep 60 & echo $! > '") + pidFile +
+                                QStringLiteral("'\"")};
+    EXPECT_EQ(uninstall(), UninstallExit::Removed);
+    QFile pid(pidFile);
+    ASSERT_TRUE(pid.open(QIODevice::ReadOnly));
+    const pid_t sleeper = pid.readAll().trimmed().toInt();
+    const bool held = NamedLock::isHeld(QStringLiteral("OSTRELUNINSTALL"));
+    if (sleeper > 0)
+        ::kill(sleeper, SIGKILL);
+    EXPECT_FALSE(held);
 }
 
 TEST_F(UninstallRunTest, WaitsForAnotherUninstall) {
