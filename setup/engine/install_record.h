@@ -2,9 +2,12 @@
 
 #include "setup/engine/setup_description.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 // A file the install replaced, and where its old content was saved first.
 struct FileBackup {
@@ -37,4 +40,11 @@ struct InstallRecord {
     QString upgradeCarry;
     // The upgrade removed the old version from the folder it installs into.
     bool oldRemovedSameFolder = false;
+    // A patch: the patched program's uninstall information as it was before the patch added its
+    // line; a rollback writes it back.
+    struct PatchedInformation {
+        QString path;
+        QByteArray before;
+    };
+    std::optional<PatchedInformation> patchedInformation;
 };

@@ -3,6 +3,7 @@
 #include "platform/clock.h"
 #include "platform/waiter.h"
 #include "setup/engine/diagnostics.h"
+#include "setup/engine/install_cancel.h"
 #include "setup/engine/install_finish.h"
 #include "setup/engine/install_log.h"
 #include "setup/engine/install_record.h"
@@ -117,6 +118,13 @@ void installPatch(InstallSession& session) {
         if (stop.code() == ExitCode::CopyFailed)
             throw InstallerStop(ExitCode::PatchFailed, stop.message(), stop.silentMessage());
         throw;
+    }
+    // A cancel taken once the patch's uninstall information exists (while its end programs ran)
+    // takes the patch back, as for any install.
+    try {
+        session.checkCancelled();
+    } catch (const InstallCancelled&) {
+        cancelInstall(session, record, log);
     }
     log.close(session);
     session.restartRequired = session.description.misc.reboot == 1;

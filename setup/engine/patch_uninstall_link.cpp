@@ -3,6 +3,7 @@
 #include "platform/atomic_file.h"
 #include "platform/error.h"
 #include "setup/engine/install_log.h"
+#include "setup/engine/install_record.h"
 #include "setup/engine/install_session.h"
 #include "setup/engine/installer_stop.h"
 #include "setup/engine/rollback.h"
@@ -57,10 +58,29 @@ QByteArray withRunProgramLine(const QByteArray& information, const QByteArray& l
     return text + part;
 }
 
-void linkPatchUninstall(InstallSession& session, const InstallRecord& record, InstallLog& log) {
+namespace {
+
+// Writes the bytes beside the file as "untemp.dat" with the file's permissions and renames them
+// over it: the file is whole at any moment.
+void replaceKeepingMode(const QString& original, const QByteArray& bytes) {
+    const QString copy = QFileInfo(original).path() + QStringLiteral("/untemp.dat");
+    writeFileAtomically(copy, bytes);
+    struct stat status {};
+    if (::stat(QFile::encodeName(original).constData(), &status) != 0 ||
+        ::chmod(QFile::encodeName(copy).constData(), status.st_mode & 07777) != 0 ||
+        std::rename(QFile::encodeName(copy).constData(), QFile::encodeName(original).constData()) !=
+            0) {
+        const int error = errno;
+        QFile::remove(copy);
+        throw InOutError("cannot replace " + original.toStdString() + ": " + std::strerror(error));
+    }
+}
+
+} // namespace
+
+void linkPatchUninstall(InstallSession& session, InstallRecord& record, InstallLog& log) {
     const PreviousVersion& patched = *session.previousVersion;
     const QString& original = patched.uninstallInformation;
-    const QString copy = QFileInfo(original).path() + QStringLiteral("/untemp.dat");
     const QString command =
         commandLineText({patched.folder + QLatin1Char('/') + patched.uninstaller,
                          session.files.uninstallInformation}) +
@@ -72,19 +92,10 @@ void linkPatchUninstall(InstallSession& session, const InstallRecord& record, In
         if (!file.open(QIODevice::ReadOnly))
             throw InOutError("cannot read " + original.toStdString() + ": " +
                              file.errorString().toStdString());
-        const QByteArray changed = withRunProgramLine(file.readAll(), command.toUtf8());
+        const QByteArray before = file.readAll();
         file.close();
-        writeFileAtomically(copy, changed);
-        struct stat status {};
-        if (::stat(QFile::encodeName(original).constData(), &status) != 0 ||
-            ::chmod(QFile::encodeName(copy).constData(), status.st_mode & 07777) != 0 ||
-            std::rename(QFile::encodeName(copy).constData(),
-                        QFile::encodeName(original).constData()) != 0) {
-            const int error = errno;
-            QFile::remove(copy);
-            throw InOutError("cannot replace " + original.toStdString() + ": " +
-                             std::strerror(error));
-        }
+        replaceKeepingMode(original, withRunProgramLine(before, command.toUtf8()));
+        record.patchedInformation = InstallRecord::PatchedInformation{original, before};
     } catch (const Error& error) {
         log.note(QStringLiteral("ERROR: ") + QString::fromStdString(error.what()));
         log.line();
@@ -98,4 +109,15 @@ void linkPatchUninstall(InstallSession& session, const InstallRecord& record, In
                                            "program to patch."));
     }
     log.end(QStringLiteral("special patch processing"));
+}
+
+void unlinkPatchUninstall(const InstallRecord& record, InstallLog& log) {
+    if (!record.patchedInformation)
+        return;
+    try {
+        replaceKeepingMode(record.patchedInformation->path, record.patchedInformation->before);
+    } catch (const Error& error) {
+        log.note(QStringLiteral("ERROR: could not take the patch's line out again: ") +
+                 QString::fromStdString(error.what()));
+    }
 }

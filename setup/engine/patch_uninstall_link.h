@@ -19,5 +19,9 @@ QByteArray withRunProgramLine(const QByteArray& information, const QByteArray& l
 // permissions (read-only, as the install left it), and renamed over the original, so the file is
 // whole at any moment. A failure is logged, the patch rolled back, and the run ends
 // (ExitCode::PatchSettingsNotChanged) with "Could not modify the uninstall settings file for the
-// program to patch."; the original file is then untouched.
-void linkPatchUninstall(InstallSession& session, const InstallRecord& record, InstallLog& log);
+// program to patch."; the original file is then untouched. The record keeps the file as it was.
+void linkPatchUninstall(InstallSession& session, InstallRecord& record, InstallLog& log);
+
+// A rollback of the patch: the patched program's information file goes back to what it was
+// before the patch linked its uninstall, replaced whole in the same way; a failure is logged.
+void unlinkPatchUninstall(const InstallRecord& record, InstallLog& log);

@@ -7,6 +7,7 @@
 #include "setup/engine/install_log.h"
 #include "setup/engine/install_record.h"
 #include "setup/engine/install_session.h"
+#include "setup/engine/patch_uninstall_link.h"
 #include "setup/engine/registry_statements.h"
 #include "setup/engine/rights_changes.h"
 #include "setup/engine/rights_policy.h"
@@ -50,6 +51,7 @@ void noteFailures(const QString& what, const QStringList& failed, InstallLog& lo
 
 void rollBack(const InstallSession& session, const InstallRecord& record, InstallLog& log) {
     const QString& programFolder = session.program.path;
+    unlinkPatchUninstall(record, log);
     // The system changes go back last made first, as the uninstaller would take them back.
     noteFailures(QStringLiteral("set permissions back"),
                  applyPermissionLines(record.permissionLines), log);

@@ -11,6 +11,7 @@
 #include "setup/engine/patch_uninstall_link.h"
 #include "setup/engine/setup_steps.h"
 #include "setup/engine/uninstall_entry.h"
+#include "tests/setup/fake_program_runner.h"
 #include "tests/setup/qt_printers.h"
 #include "tests/setup/setup_run_fixture.h"
 
@@ -166,6 +167,26 @@ TEST_F(PatchWindowTest, NextInstallsIntoThePatchedFolder) {
                   .value_or(RegistryValue())
                   .text,
               QStringLiteral("Tallyhour 1.3 - Update: Tallyhour Patch 1"));
+}
+
+// Cancel clicked while the patch's end programs run, once its uninstall information exists: the
+// patch is taken back and the run ends as cancelled, not as a success.
+TEST_F(PatchWindowTest, ACancelDuringTheEndProgramsTakesThePatchBack) {
+    installPatched();
+    const QString fixer = makeFile(QStringLiteral("fixer"));
+    ASSERT_TRUE(QFile::setPermissions(fixer, QFile::permissions(fixer) | QFileDevice::ExeOwner));
+    writeDescription("NAME:Tallyhour Patch\nVERSION:1\nTYPE:PATCH\nPATCHTHIS:Tallyhour 1.3",
+                     "<RUNPROGRAMS>\n" + fixer.toUtf8() + "\n</RUNPROGRAMS>\n");
+    FakeProgramRunner programs;
+    programs.actions[QStringLiteral("fixer")] = [this](const FakeProgramRunner::Call&) {
+        session_.requestCancel();
+        return 0;
+    };
+    session_.setPrograms(programs);
+    ui_.onPatchWindow = [](PatchForm& form) { form.next(); };
+    EXPECT_EQ(runSetup(session_, setupSteps()), ExitCode::Cancelled);
+    EXPECT_FALSE(QFileInfo::exists(patchedFolder() + QStringLiteral("/app")));
+    EXPECT_EQ(informationNow(), kInformation);
 }
 
 TEST(PatchUninstallLine, GoesIntoTheRunProgramsPartAndNothingElseChanges) {
