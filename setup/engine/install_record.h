@@ -29,6 +29,10 @@ struct InstallRecord {
     QList<FileBackup> systemFileBackups;
     // Registry statements the run made to undo its own entries (the uninstall entry).
     QStringList uninstallRegistry;
+    // The old version's uninstall registry statements, taken over by an upgrade that left its
+    // registry (UPGRADELEAVEOLDREGISTRY): this version's uninstall applies them, a rollback never
+    // (the old version's data they would delete is still in use).
+    QStringList oldUninstallRegistry;
     // User rights the run changed, as "MODIFYRIGHTS:" lines give them (rights_changes.h).
     QStringList changedRights;
     // Scheduled tasks the run made (CREATE blocks); the uninstaller deletes them.

@@ -136,7 +136,7 @@ UninstallInformation uninstallInformation(const InstallSession& session,
                      QString::fromStdString(error.what()));
         }
     }
-    information.registry << record.uninstallRegistry;
+    information.registry << record.uninstallRegistry << record.oldUninstallRegistry;
     for (const RunProgram& program : description.uninstallRunPrograms)
         information.runPrograms << resolvedCommand(program, folders);
     information.removeProgramFolders = session.program.createdFolders;

@@ -217,7 +217,7 @@ void prepareUpgrade(InstallSession& session, InstallRecord& record, InstallLog& 
                 putBackUpgradeData(record, log);
                 endRun(session, log, ExitCode::OldRegistryUnreadable, kRegistryText);
             }
-            record.uninstallRegistry << *lines;
+            record.oldUninstallRegistry << *lines;
         }
         removeOldVersion(session, record, log, wait);
         if (sameFolder(old.folder, session.program.path)) {

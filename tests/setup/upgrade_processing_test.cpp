@@ -5,6 +5,7 @@
 #include "setup/engine/install_log.h"
 #include "setup/engine/install_record.h"
 #include "setup/engine/installer_stop.h"
+#include "setup/engine/rollback.h"
 #include "setup/engine/uninstall_information.h"
 #include "setup/engine/upgrade_processing.h"
 #include "tests/setup/fake_program_runner.h"
@@ -252,11 +253,19 @@ TEST_F(UpgradeProcessingTest, KeepingTheOldVersionCarriesTheDataWithoutRemovingI
     EXPECT_FALSE(record_.oldRemovedSameFolder);
 }
 
-TEST_F(UpgradeProcessingTest, OldRegistryLinesJoinTheUninstallRegistry) {
+// The old version's registry lines go to this version's uninstall, never to a rollback of this
+// run: the settings they would delete are the ones the old version left for the new one.
+TEST_F(UpgradeProcessingTest, OldRegistryLinesJoinTheUninstallRegistryButNotARollback) {
     session_.description.program.upgradeLeaveOldRegistry = true;
+    registry_.setValue(RegistryRoot::CurrentUser, QStringLiteral("SOFTWARE\\Quill\\Tallyhour"),
+                       QStringLiteral("Limit"), RegistryValue::string(QStringLiteral("8:00")));
     prepareUpgrade(session_, record_, log_, wait_);
-    EXPECT_EQ(record_.uninstallRegistry, QStringList{kOldRegistryLine});
+    EXPECT_EQ(record_.oldUninstallRegistry, QStringList{kOldRegistryLine});
     EXPECT_TRUE(record_.oldRemovedSameFolder);
+
+    rollBack(session_, record_, log_);
+    EXPECT_TRUE(registry_.keyExists(RegistryRoot::CurrentUser,
+                                    QStringLiteral("SOFTWARE\\Quill\\Tallyhour")));
 }
 
 // A later failure of the run (a copy that fails, a cancel) rolls back through the record: the
