@@ -44,6 +44,8 @@ struct InstallRecord {
     QString upgradeCarry;
     // The upgrade removed the old version from the folder it installs into.
     bool oldRemovedSameFolder = false;
+    // The upgrade removed the old version (in any folder): the run cannot start over.
+    bool oldVersionRemoved = false;
     // A patch: the patched program's uninstall information as it was before the patch added its
     // line; a rollback writes it back.
     struct PatchedInformation {

@@ -148,7 +148,9 @@ bool runInstall(InstallSession& session, InstallLog& log, InstallRecord& record)
             log.close(session);
             removeMadeFolders(session);
             session.exitCode = ExitCode::FileAlreadyExists;
-            if (session.mode.ui != UiMode::Normal)
+            // Once the old version is gone another folder cannot be offered: the next attempt
+            // would look for the old version's uninstall information in vain (8).
+            if (session.mode.ui != UiMode::Normal || record.oldVersionRemoved)
                 throw InstallerStop(ExitCode::FileAlreadyExists, session.text(kFilesExistRow),
                                     kFilesExistSilentText);
             session.tell(session.text(kFilesExistRow));

@@ -220,6 +220,7 @@ void prepareUpgrade(InstallSession& session, InstallRecord& record, InstallLog& 
             record.oldUninstallRegistry << *lines;
         }
         removeOldVersion(session, record, log, wait);
+        record.oldVersionRemoved = true;
         if (sameFolder(old.folder, session.program.path)) {
             // The old uninstaller may have removed the folder with the old version.
             QDir().mkpath(session.program.path);

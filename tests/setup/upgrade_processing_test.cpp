@@ -4,6 +4,7 @@
 #include "platform/named_lock.h"
 #include "setup/engine/install_log.h"
 #include "setup/engine/install_record.h"
+#include "setup/engine/install_run.h"
 #include "setup/engine/installer_stop.h"
 #include "setup/engine/rollback.h"
 #include "setup/engine/uninstall_information.h"
@@ -266,6 +267,25 @@ TEST_F(UpgradeProcessingTest, OldRegistryLinesJoinTheUninstallRegistryButNotARol
     rollBack(session_, record_, log_);
     EXPECT_TRUE(registry_.keyExists(RegistryRoot::CurrentUser,
                                     QStringLiteral("SOFTWARE\\Quill\\Tallyhour")));
+}
+
+// An upgrade into another folder that holds files of the install, found once the old version is
+// gone: choosing another folder would look for the old version in vain, so the run ends (35),
+// with the data back where the old version had it and the other files untouched.
+TEST_F(UpgradeProcessingTest, FilesInTheChosenFolderEndTheRunOnceTheOldVersionWent) {
+    makeFile(QStringLiteral("app"));
+    session_.description.files = {
+        InstallFile{QStringLiteral("\\app"), QStringLiteral("<PROGRAMFOLDER>\\app")}};
+    session_.program.path = folder_.filePath(QStringLiteral("opt/Tallyhour 2"));
+    writeFile(session_.program.path + QStringLiteral("/app"), "someone else's");
+    try {
+        runInstall(session_, log_, record_);
+        ADD_FAILURE() << "the run offered another folder";
+    } catch (const InstallerStop& stop) {
+        EXPECT_EQ(stop.code(), ExitCode::FileAlreadyExists);
+    }
+    EXPECT_EQ(readFile(oldFolder() + QStringLiteral("/log.db")), "records");
+    EXPECT_EQ(readFile(session_.program.path + QStringLiteral("/app")), "someone else's");
 }
 
 // A later failure of the run (a copy that fails, a cancel) rolls back through the record: the
