@@ -1,9 +1,11 @@
 #include "setup/engine/previous_version.h"
 
 #include "setup/engine/admin_state.h"
+#include "setup/engine/install_log.h"
 #include "setup/engine/install_session.h"
 #include "setup/engine/installer_stop.h"
 #include "setup/engine/uninstall_entry.h"
+#include "setup/engine/upgrade_processing.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -84,8 +86,12 @@ void resolveUpgrade(InstallSession& session) {
         return;
     session.previousVersion = findPreviousVersion(session);
     const bool upgradeOnly = type == InstallType::UpgradeOnly || session.mode.switches.has(u"/UO");
-    if (!session.previousVersion && upgradeOnly)
+    if (!session.previousVersion && upgradeOnly) {
+        // An upgrade killed after the old version went finds none now: its data still comes back.
+        InstallLog unopened(session.clock());
+        recoverInterruptedUpgrade(session, unopened);
         throw InstallerStop(ExitCode::NoPreviousVersion, session.text(kNothingToUpgradeRow));
+    }
 }
 
 bool isUpgrade(const InstallSession& session) {

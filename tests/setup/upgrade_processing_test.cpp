@@ -6,6 +6,7 @@
 #include "setup/engine/install_record.h"
 #include "setup/engine/install_run.h"
 #include "setup/engine/installer_stop.h"
+#include "setup/engine/previous_version.h"
 #include "setup/engine/rollback.h"
 #include "setup/engine/uninstall_information.h"
 #include "setup/engine/upgrade_processing.h"
@@ -316,6 +317,21 @@ TEST_F(UpgradeProcessingTest, ANextRunPutsBackWhatAKilledUpgradeLeft) {
                                  "to several minutes - please be patient!"),
                   QStringLiteral("The attempted upgrade reversal has completed. When you click "
                                  "OK, Setup will continue.")}));
+}
+
+// Run again as an upgrade-only package, the killed upgrade finds no old version to upgrade, and
+// still puts the data back before it ends.
+TEST_F(UpgradeProcessingTest, AnUpgradeOnlyRunFindingNothingStillPutsTheDataBack) {
+    prepareUpgrade(session_, record_, log_, wait_);
+    session_.description.program.type = InstallType::UpgradeOnly;
+    try {
+        resolveUpgrade(session_);
+        ADD_FAILURE() << "an old version was found";
+    } catch (const InstallerStop& stop) {
+        EXPECT_EQ(stop.code(), ExitCode::NoPreviousVersion);
+    }
+    EXPECT_EQ(readFile(oldFolder() + QStringLiteral("/log.db")), "records");
+    EXPECT_FALSE(QFileInfo::exists(carry()));
 }
 
 } // namespace
