@@ -35,3 +35,18 @@ void copyFileDurably(const QString& source, const QString& target) {
     // The rename is durable once the folder is on disk; the copy is in place either way.
     AtomicWriteSteps().syncFolder(QFile::encodeName(folder));
 }
+
+bool moveFileDurably(const QString& source, const QString& target) {
+    if (std::rename(QFile::encodeName(source).constData(), QFile::encodeName(target).constData()) ==
+        0)
+        return true;
+    if (errno != EXDEV)
+        return false;
+    try {
+        copyFileDurably(source, target);
+    } catch (const Error&) {
+        return false;
+    }
+    QFile::remove(source);
+    return true;
+}

@@ -1,5 +1,7 @@
 #include "setup/engine/rollback.h"
 
+#include "platform/durable_copy.h"
+
 #include "setup/engine/file_copy.h"
 #include "setup/engine/file_type_cleanup.h"
 #include "setup/engine/folder_tokens.h"
@@ -31,8 +33,8 @@ void restore(const QList<FileBackup>& backups, const QString& folder, InstallLog
     if (backups.isEmpty())
         return;
     for (auto backup = backups.crbegin(); backup != backups.crend(); ++backup) {
-        if (std::rename(QFile::encodeName(backup->copy).constData(),
-                        QFile::encodeName(backup->original).constData()) != 0)
+        // The backups lie in the program folder, which may be on another file system.
+        if (!moveFileDurably(backup->copy, backup->original))
             log.note(QStringLiteral("ERROR: could not restore ") + backup->original +
                      QStringLiteral(" from ") + backup->copy);
         else

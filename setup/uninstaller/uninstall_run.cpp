@@ -1,6 +1,7 @@
 #include "setup/uninstaller/uninstall_run.h"
 
 #include "platform/clock.h"
+#include "platform/durable_copy.h"
 #include "platform/file_owner.h"
 #include "platform/identity.h"
 #include "platform/logged_on_user.h"
@@ -202,8 +203,8 @@ QStringList changeFiles(const UninstallPlan& plan, const QProcessEnvironment& en
          cleanUpFileTypes(plan.files, plan.folders, environment, loggedOnUser(environment)))
         QTextStream(stderr) << "Not rebuilt: " << problem << Qt::endl;
     for (const FileBackup& backup : plan.restores) {
-        if (std::rename(QFile::encodeName(backup.copy).constData(),
-                        QFile::encodeName(backup.original).constData()) != 0)
+        // The backups lie in the program folder, which may be on another file system.
+        if (!moveFileDurably(backup.copy, backup.original))
             failed << backup.original;
     }
     // A backup that could not go back stays, with its index.
