@@ -9,18 +9,6 @@ namespace {
 
 constexpr RegistryRoot kRoots[] = {RegistryRoot::CurrentUser, RegistryRoot::LocalMachine};
 
-bool entryExists(const RegistryStore& registry, const QString& key) {
-    for (const RegistryRoot root : kRoots) {
-        try {
-            if (registry.keyExists(root, key))
-                return true;
-        } catch (const RegistryError& error) {
-            qCWarning(setupEngine).noquote() << error.className() << ": " << error.what();
-        }
-    }
-    return false;
-}
-
 // A hive this user may not change (the machine hive of a user install) keeps its entry; the
 // install proceeds as "/CLEAR" asks.
 void deleteEntries(RegistryStore& registry, const QString& key) {
@@ -43,7 +31,7 @@ void checkAlreadyInstalled(InstallSession& session) {
         deleteEntries(session.registry(), key);
         return;
     }
-    if (entryExists(session.registry(), key)) {
+    if (ownUninstallEntryExists(session)) {
         throw InstallerStop(
             ExitCode::AlreadyInstalled,
             QStringLiteral("This program appears to already have been installed on your "
@@ -51,4 +39,17 @@ void checkAlreadyInstalled(InstallSession& session) {
                            "re-install it."),
             QStringLiteral("This appears to already have been installed on your computer."));
     }
+}
+
+bool ownUninstallEntryExists(const InstallSession& session) {
+    const QString key = uninstallEntryKey(session.product.text());
+    for (const RegistryRoot root : kRoots) {
+        try {
+            if (session.registry().keyExists(root, key))
+                return true;
+        } catch (const RegistryError& error) {
+            qCWarning(setupEngine).noquote() << error.className() << ": " << error.what();
+        }
+    }
+    return false;
 }

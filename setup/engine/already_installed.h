@@ -7,3 +7,7 @@ class InstallSession;
 // the run ends (ExitCode::AlreadyInstalled) unless "/CLEAR" asks for a re-install; "/CLEAR"
 // first deletes those entries. Patches are never refused here.
 void checkAlreadyInstalled(InstallSession& session);
+
+// Whether the uninstall entry of this very title exists in the user's or the machine hive (a
+// hive that cannot be read counts as without it).
+bool ownUninstallEntryExists(const InstallSession& session);

@@ -2,7 +2,7 @@
 
 #include "platform/clock.h"
 #include "platform/waiter.h"
-#include "setup/engine/diagnostics.h"
+#include "setup/engine/already_installed.h"
 #include "setup/engine/install_cancel.h"
 #include "setup/engine/install_finish.h"
 #include "setup/engine/install_log.h"
@@ -10,7 +10,6 @@
 #include "setup/engine/install_run.h"
 #include "setup/engine/install_session.h"
 #include "setup/engine/previous_version.h"
-#include "setup/engine/uninstall_entry.h"
 
 namespace {
 
@@ -29,23 +28,10 @@ constexpr int kInstalledRow = 59;
 constexpr int kDescriptionRow = 60;
 constexpr int kNextRow = 61;
 
-bool ownEntryExists(const InstallSession& session) {
-    const QString key = uninstallEntryKey(session.product.text());
-    for (const RegistryRoot root : {RegistryRoot::CurrentUser, RegistryRoot::LocalMachine}) {
-        try {
-            if (session.registry().keyExists(root, key))
-                return true;
-        } catch (const RegistryError& error) {
-            qCWarning(setupEngine).noquote() << error.className() << ": " << error.what();
-        }
-    }
-    return false;
-}
-
 PatchState patchState(const InstallSession& session) {
     if (!session.previousVersion)
         return PatchState::NothingToPatch;
-    return ownEntryExists(session) ? PatchState::AlreadyInstalled : PatchState::Ready;
+    return ownUninstallEntryExists(session) ? PatchState::AlreadyInstalled : PatchState::Ready;
 }
 
 PatchFormTexts patchTexts(const InstallSession& session, PatchState state) {

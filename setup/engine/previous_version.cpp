@@ -81,11 +81,11 @@ std::optional<PreviousVersion> findPreviousVersion(const InstallSession& session
 }
 
 void resolveUpgrade(InstallSession& session) {
-    const InstallType type = session.description.program.type;
-    if (type != InstallType::AppWithUpgrade && type != InstallType::UpgradeOnly)
+    if (!mayUpgrade(session))
         return;
     session.previousVersion = findPreviousVersion(session);
-    const bool upgradeOnly = type == InstallType::UpgradeOnly || session.mode.switches.has(u"/UO");
+    const bool upgradeOnly = session.description.program.type == InstallType::UpgradeOnly ||
+                             session.mode.switches.has(u"/UO");
     if (!session.previousVersion && upgradeOnly) {
         // An upgrade killed after the old version went finds none now: its data still comes back.
         InstallLog unopened(session.clock());
@@ -94,8 +94,11 @@ void resolveUpgrade(InstallSession& session) {
     }
 }
 
-bool isUpgrade(const InstallSession& session) {
+bool mayUpgrade(const InstallSession& session) {
     const InstallType type = session.description.program.type;
-    return session.previousVersion.has_value() &&
-           (type == InstallType::AppWithUpgrade || type == InstallType::UpgradeOnly);
+    return type == InstallType::AppWithUpgrade || type == InstallType::UpgradeOnly;
+}
+
+bool isUpgrade(const InstallSession& session) {
+    return session.previousVersion.has_value() && mayUpgrade(session);
 }

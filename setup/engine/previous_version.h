@@ -39,5 +39,8 @@ std::optional<PreviousVersion> findPreviousVersion(const InstallSession& session
 // on as a plain install.
 void resolveUpgrade(InstallSession& session);
 
+// The install type may replace a previous version (APPWITHUPGRADE, UPGRADEONLY).
+bool mayUpgrade(const InstallSession& session);
+
 // The run replaces a previous version.
 bool isUpgrade(const InstallSession& session);

@@ -9,6 +9,7 @@
 #include "setup/engine/install_record.h"
 #include "setup/engine/install_session.h"
 #include "setup/engine/installer_stop.h"
+#include "setup/engine/previous_version.h"
 #include "setup/engine/program_runner.h"
 #include "setup/engine/section_parsers.h"
 #include "setup/engine/uninstall_information.h"
@@ -48,11 +49,6 @@ const QString kReversedText = QStringLiteral(
 const QString kRegistryText =
     QStringLiteral("An error occurred while getting the old version's registry lines.");
 const QString kUninstallLock = QStringLiteral("OSTRELUNINSTALL");
-
-bool mayUpgrade(const InstallSession& session) {
-    const InstallType type = session.description.program.type;
-    return type == InstallType::AppWithUpgrade || type == InstallType::UpgradeOnly;
-}
 
 bool sameFolder(const QString& a, const QString& b) {
     return QDir::cleanPath(a) == QDir::cleanPath(b);
