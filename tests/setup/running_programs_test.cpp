@@ -1,4 +1,5 @@
 #include "platform/registry_store.h"
+#include "platform/waiter.h"
 #include "setup/engine/install_form.h"
 #include "setup/engine/install_log.h"
 #include "setup/engine/installer_stop.h"
@@ -15,6 +16,8 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
+
+#include <thread>
 
 #include <unistd.h>
 
@@ -66,6 +69,15 @@ protected:
 TEST_F(RunningProgramsTest, SilentUpgradeEndsTheOldVersionsProgram) {
     installOldAndRunIt();
     makeSilent();
+    // A real process takes real time to end after its signal: the grace period is waited for
+    // (polled, so it ends as soon as the process does), not skipped as the fake waiter would.
+    // Without an event loop, so that the test's own process object still sees it running.
+    struct SleepingWaiter final : Waiter {
+        void wait(std::chrono::milliseconds duration) override {
+            std::this_thread::sleep_for(duration);
+        }
+    } waiter;
+    session_.setWaiter(waiter);
     writeUpgrade();
     EXPECT_EQ(runSetup(session_, setupSteps()), ExitCode::Success)
         << readSilentFile().toStdString();
