@@ -79,8 +79,9 @@ void InstallSession::closeNotice(const NoticeContent& notice, const NoticeAnswer
         QFile::setPermissions(files.installLog,
                               QFile::permissions(files.installLog) | QFileDevice::WriteOwner);
     }
-    if (notice.boxes.noRestart && !answer.noRestartChecked && !restartComputer())
-        exitCode = ExitCode::RestartRequired;
+    // The restart the run was waiting for is done: nothing is pending any more.
+    if (notice.boxes.noRestart && !answer.noRestartChecked)
+        exitCode = restartComputer() ? ExitCode::Success : ExitCode::RestartRequired;
 }
 
 bool InstallSession::restartComputer() {

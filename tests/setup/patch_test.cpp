@@ -41,10 +41,11 @@ protected:
             RegistryValue::string(commandLineText(
                 {patchedFolder() + QStringLiteral("/Uninstall-Tallyhour.exe"), information()})));
     }
-    void writePatch(const QByteArray& more = {}) {
+    void writePatch(const QByteArray& more = {}, const QByteArray& sections = {}) {
         writeDescription("NAME:Tallyhour Patch\nVERSION:1\nTYPE:PATCH\nPATCHTHIS:Tallyhour 1.3\n"
                          "PATCHINFO:Fixes the report totals.\n" +
-                         more);
+                             more,
+                         sections);
     }
     QByteArray informationNow() const {
         QFile file(information());
@@ -167,6 +168,41 @@ TEST_F(PatchWindowTest, NextInstallsIntoThePatchedFolder) {
                   .value_or(RegistryValue())
                   .text,
               QStringLiteral("Tallyhour 1.3 - Update: Tallyhour Patch 1"));
+}
+
+// A patch that needs a restart: the success notice asks with its restart box, and the run ends
+// with 3010 only while the restart is still pending.
+TEST_F(PatchWindowTest, ARestartEndsThePendingRestart) {
+    const struct {
+        const char* name;
+        bool laterChecked;
+        bool restartFails;
+        ExitCode code;
+        int requests;
+    } cases[] = {
+        {"restarted", false, false, ExitCode::Success, 1},
+        {"restart refused by the system", false, true, ExitCode::RestartRequired, 1},
+        {"restart later", true, false, ExitCode::RestartRequired, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(folder_.filePath(QStringLiteral("opt"))).removeRecursively();
+        for (const RegistryRoot root : {RegistryRoot::CurrentUser, RegistryRoot::LocalMachine})
+            registry_.deleteKey(root, uninstallEntryKey(kPatchTitle));
+        installPatched();
+        writePatch({}, "<MISCELLANEOUS>\nREBOOT:1\n</MISCELLANEOUS>\n");
+        ui_ = {};
+        ui_.onPatchWindow = [](PatchForm& form) { form.next(); };
+        ui_.noticeAnswer.noRestartChecked = c.laterChecked;
+        restart_ = {};
+        restart_.fails = c.restartFails;
+        session_.previousVersion.reset();
+
+        EXPECT_EQ(runSetup(session_, setupSteps()), c.code);
+        ASSERT_FALSE(ui_.notices.isEmpty());
+        EXPECT_TRUE(ui_.notices.last().boxes.noRestart);
+        EXPECT_EQ(restart_.requests, c.requests);
+    }
 }
 
 // Cancel clicked while the patch's end programs run, once its uninstall information exists: the
