@@ -3,6 +3,7 @@
 #include "platform/program_files.h"
 #include "platform/version_info.h"
 #include "setup/engine/folder_tokens.h"
+#include "setup/engine/hidden_keys.h"
 #include "setup/engine/install_session.h"
 #include "setup/engine/install_start.h"
 #include "setup/engine/language.h"
@@ -297,18 +298,9 @@ void InstallForm::showAbout() {
 }
 
 void InstallForm::keepLog() {
-    session_.files.showLogAtEnd = true;
-    session_.message.title = QStringLiteral("Information");
-    session_.tell(
-        QStringLiteral("The installation log file will not be deleted and will be opened when "
-                       "the installer closes. It will be named 'Install Log-") +
-        session_.description.fileSafeName() +
-        QStringLiteral(".txt'. It typically will be found either in the folder where setup "
-                       "is located or in your temp folder. Your temp folder is '") +
-        session_.places.tempFolder +
-        QStringLiteral("'. Rarely it could be located in the folder you choose to install to."));
+    keepInstallLog(session_);
 }
 
 void InstallForm::askForRestorePoint() {
-    session_.tell(QStringLiteral("This system does not support System Restore."));
+    ::askForRestorePoint(session_);
 }

@@ -3,6 +3,7 @@
 #include "platform/clock.h"
 #include "platform/waiter.h"
 #include "setup/engine/already_installed.h"
+#include "setup/engine/hidden_keys.h"
 #include "setup/engine/install_cancel.h"
 #include "setup/engine/install_finish.h"
 #include "setup/engine/install_log.h"
@@ -160,6 +161,14 @@ void PatchForm::cancel() {
         return;
     }
     end_.emplace(ExitCode::Cancelled);
+}
+
+void PatchForm::keepLog() {
+    keepInstallLog(session_);
+}
+
+void PatchForm::askForRestorePoint() {
+    ::askForRestorePoint(session_);
 }
 
 void showPatch(InstallSession& session) {

@@ -42,6 +42,10 @@ public:
     // Cancel or closing the window: ExitCode::Cancelled; while installing, asks the install to
     // stop (InstallSession::requestCancel()).
     void cancel();
+    // Alt+F12: keep the install log and open it at the end.
+    void keepLog();
+    // Alt+F11: a restore point before the patch; none on this system.
+    void askForRestorePoint();
 
     bool ended() const { return end_.has_value(); }
     // How the run ends; a message that came with it has been told.

@@ -1,6 +1,7 @@
 #include "setup/windows/install_dialog.h"
 
 #include "setup/engine/install_form.h"
+#include "setup/windows/hidden_key.h"
 
 #include <QKeyEvent>
 
@@ -13,13 +14,6 @@ void InstallDialog::reject() {
 }
 
 void InstallDialog::keyPressEvent(QKeyEvent* event) {
-    if (event->modifiers() == Qt::AltModifier && event->key() == Qt::Key_F12) {
-        form_.keepLog();
-        return;
-    }
-    if (event->modifiers() == Qt::AltModifier && event->key() == Qt::Key_F11) {
-        form_.askForRestorePoint();
-        return;
-    }
-    QDialog::keyPressEvent(event);
+    if (!pressHiddenKey(*event, form_))
+        QDialog::keyPressEvent(event);
 }

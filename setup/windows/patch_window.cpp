@@ -1,9 +1,11 @@
 #include "setup/windows/patch_window.h"
 
 #include "setup/engine/patch_form.h"
+#include "setup/windows/hidden_key.h"
 #include "setup/windows/text_label.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -72,4 +74,9 @@ void PatchWindow::reject() {
     form_.cancel();
     if (form_.ended())
         QDialog::reject();
+}
+
+void PatchWindow::keyPressEvent(QKeyEvent* event) {
+    if (!pressHiddenKey(*event, form_))
+        QDialog::keyPressEvent(event);
 }

@@ -15,6 +15,10 @@ public:
 
     void reject() override;
 
+protected:
+    // The hidden keys Alt+F12 (keep the install log) and Alt+F11 (ask for a restore point).
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     PatchForm& form_;
 };

@@ -1,7 +1,9 @@
 #include "setup/engine/install_form.h"
 #include "setup/engine/install_start.h"
+#include "setup/engine/patch_form.h"
 #include "setup/engine/setup_steps.h"
 #include "setup/windows/classic_window.h"
+#include "setup/windows/patch_window.h"
 #include "setup/windows/welcome_window.h"
 #include "setup/windows/window_ui.h"
 #include "setup/windows/wizard_window.h"
@@ -317,22 +319,33 @@ TEST_F(InstallWindowsTest, ClassicInstallTakesTheTypedFolder) {
                              "this folder and install to it?"));
 }
 
+// The install windows and the patch window answer the same hidden keys.
 TEST_F(InstallWindowsTest, HiddenKeysKeepTheLogAndAnswerForRestorePoints) {
     startUp();
-    InstallForm form(session_);
-    WizardWindow window(form);
-    window.show();
-    QKeyEvent altF12(QEvent::KeyPress, Qt::Key_F12, Qt::AltModifier);
-    QApplication::sendEvent(&window, &altF12);
-    EXPECT_TRUE(session_.files.showLogAtEnd);
-    QKeyEvent plainF11(QEvent::KeyPress, Qt::Key_F11, Qt::NoModifier);
-    QApplication::sendEvent(&window, &plainF11);
-    QKeyEvent altF11(QEvent::KeyPress, Qt::Key_F11, Qt::AltModifier);
-    QApplication::sendEvent(&window, &altF11);
-    ASSERT_EQ(ui_.notices.size(), 2);
-    EXPECT_EQ(ui_.notices[0].title, QStringLiteral("Information"));
-    EXPECT_EQ(ui_.notices[1].text, QStringLiteral("This system does not support System Restore."));
-    EXPECT_FALSE(form.ended());
+    InstallForm installForm(session_);
+    PatchForm patchForm(session_);
+    WizardWindow wizard(installForm);
+    PatchWindow patch(patchForm);
+    for (QDialog* window : {static_cast<QDialog*>(&wizard), static_cast<QDialog*>(&patch)}) {
+        SCOPED_TRACE(window->objectName().toStdString());
+        session_.files.showLogAtEnd = false;
+        ui_.notices.clear();
+        window->show();
+        QKeyEvent altF12(QEvent::KeyPress, Qt::Key_F12, Qt::AltModifier);
+        QApplication::sendEvent(window, &altF12);
+        EXPECT_TRUE(session_.files.showLogAtEnd);
+        QKeyEvent plainF11(QEvent::KeyPress, Qt::Key_F11, Qt::NoModifier);
+        QApplication::sendEvent(window, &plainF11);
+        QKeyEvent altF11(QEvent::KeyPress, Qt::Key_F11, Qt::AltModifier);
+        QApplication::sendEvent(window, &altF11);
+        ASSERT_EQ(ui_.notices.size(), 2);
+        EXPECT_EQ(ui_.notices[0].title, QStringLiteral("Information"));
+        EXPECT_EQ(ui_.notices[1].text,
+                  QStringLiteral("This system does not support System Restore."));
+        window->hide();
+    }
+    EXPECT_FALSE(installForm.ended());
+    EXPECT_FALSE(patchForm.ended());
 }
 
 TEST(WelcomeWindowTest, FadesThenClosesByItself) {
