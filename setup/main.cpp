@@ -5,6 +5,7 @@
 #include "platform/locale_environment.h"
 #include "platform/program_files.h"
 #include "platform/registry_store.h"
+#include "platform/state_folder.h"
 #include "platform/system_restart.h"
 #include "platform/temp_folder.h"
 #include "platform/version_info.h"
@@ -18,6 +19,8 @@
 
 #include <QFileInfo>
 #include <QProcessEnvironment>
+
+#include <unistd.h>
 
 #include <vector>
 
@@ -50,7 +53,8 @@ int main(int argc, char* argv[]) {
     WindowUi windows;
     InstallSession session(strings, registry, restart,
                            {commandLine.sourceFolder, temporaryFolder(environment), programFile,
-                            programFilesFolder(InstallScope::Machine, environment)},
+                            programFilesFolder(InstallScope::Machine, environment), false,
+                            stateFolder(::geteuid(), environment)},
                            gui.available() ? &windows : nullptr);
     session.mode = {switches.uiMode(), switches};
     session.language.system =

@@ -48,6 +48,8 @@ struct RunPlaces {
     QString programFilesFolder;
     // A "cdflag.dat" in the source folder: the run started from removable media.
     bool removableMedia = false;
+    // This user's own place for what must outlive a killed run (platform/state_folder.h).
+    QString stateFolder{};
 };
 
 // A shortcut check box of the install windows.

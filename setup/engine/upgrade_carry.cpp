@@ -29,8 +29,10 @@ QString indexPath(const QString& folder) {
 
 } // namespace
 
-QString upgradeCarryFolder(const QString& tempFolder) {
-    return QDir(tempFolder).filePath(QStringLiteral("OstrelUpgradeTemp"));
+QString upgradeCarryFolder(const QString& stateFolder) {
+    if (stateFolder.isEmpty())
+        return {};
+    return QDir(stateFolder).filePath(QStringLiteral("OstrelUpgradeTemp"));
 }
 
 QList<CarriedFile> carriedFiles(const QString& folder) {
@@ -50,6 +52,7 @@ QList<CarriedFile> carriedFiles(const QString& folder) {
 }
 
 QList<CarriedFile> carryFiles(const QString& folder, const QList<UpgradeFile>& files) {
+    QDir().mkpath(QFileInfo(folder).path());
     createPrivateFolder(folder);
     QList<CarriedFile> carried;
     QByteArray index;

@@ -5,7 +5,9 @@
 #include <QStringList>
 
 // The data an upgrade carries from the old version to the new one, kept in "OstrelUpgradeTemp"
-// in the temp folder while the old version is removed.
+// in the user's state folder (platform/state_folder.h) while the old version is removed: on disk,
+// so that what a killed run left survives a reboot, and where no other user can take the name
+// first.
 //
 // The folder remembers each file's original place in its index "upgindex.dat", one line per file:
 // the copy's name in the folder, a tab, the original path and a tab, the path in the new version
@@ -27,16 +29,16 @@ struct CarriedFile {
     UpgradeFile file;
 };
 
-// "OstrelUpgradeTemp" in the temp folder.
-QString upgradeCarryFolder(const QString& tempFolder);
+// "OstrelUpgradeTemp" in the state folder; empty when there is no state folder.
+QString upgradeCarryFolder(const QString& stateFolder);
 
 // The files listed in the folder's index, in order. Empty when the folder is no private folder of
 // this user (private_folder.h) or has no index.
 QList<CarriedFile> carriedFiles(const QString& folder);
 
-// Makes the folder afresh (it must not exist), writes the index of the files that exist now and
-// copies them in. Throws InOutError when the folder, the index or a copy cannot be written; the
-// originals are untouched then.
+// Makes the folder afresh (it must not exist; its parent is made when missing), writes the index of
+// the files that exist now and copies them in. Throws InOutError when the folder, the index or a
+// copy cannot be written; the originals are untouched then.
 QList<CarriedFile> carryFiles(const QString& folder, const QList<UpgradeFile>& files);
 
 // Puts every carried file whose copy exists and whose original is gone back to its original

@@ -161,7 +161,7 @@ QList<UpgradeFile> upgradeFiles(const InstallSession& session, const QString& ol
 void recoverInterruptedUpgrade(InstallSession& session, InstallLog& log) {
     if (!mayUpgrade(session))
         return;
-    const QString folder = upgradeCarryFolder(session.places.tempFolder);
+    const QString folder = upgradeCarryFolder(session.places.stateFolder);
     if (!QFileInfo(folder).isDir())
         return;
     if (carriedFiles(folder).isEmpty()) {
@@ -194,7 +194,7 @@ void prepareUpgrade(InstallSession& session, InstallRecord& record, InstallLog& 
         endRun(session, log, ExitCode::OldUninstallInfoUnreadable, kInformationText);
     }
 
-    const QString folder = upgradeCarryFolder(session.places.tempFolder);
+    const QString folder = upgradeCarryFolder(session.places.stateFolder);
     record.upgradeCarry = folder;
     try {
         for (const CarriedFile& file : carryFiles(folder, upgradeFiles(session, old.folder)))

@@ -13,8 +13,8 @@
 #include <gtest/gtest.h>
 
 // A run over the built-in texts with scripted windows, in a folder of its own that holds the
-// source folder, the temp folder, the registry hives, a setup program without a payload and the
-// Program Files folder "opt".
+// source folder, the temp folder, the registry hives, a setup program without a payload, the
+// Program Files folder "opt" and the user's state folder "state" (made when first used).
 class SetupRunTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -64,13 +64,13 @@ protected:
     FakeLauncher launcher_;
     support::FakeClock clock_;
     FakeWaiter waiter_;
-    InstallSession session_{strings_,
-                            registry_,
-                            restart_,
-                            {folder_.path(), folder_.path(),
-                             folder_.filePath(QStringLiteral("setup")),
-                             folder_.filePath(QStringLiteral("opt"))},
-                            &ui_};
+    InstallSession session_{
+        strings_,
+        registry_,
+        restart_,
+        {folder_.path(), folder_.path(), folder_.filePath(QStringLiteral("setup")),
+         folder_.filePath(QStringLiteral("opt")), false, folder_.filePath(QStringLiteral("state"))},
+        &ui_};
     int laterSteps_ = 0;
     SetupStep countingStep_ = [this](InstallSession&) { ++laterSteps_; };
 };

@@ -1,8 +1,12 @@
 #include "tests/setup/setup_sandbox.h"
 
+#include "platform/logged_on_user.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+
+#include <unistd.h>
 
 namespace {
 
@@ -13,8 +17,10 @@ constexpr int kRunDeadlineMs = 60000;
 
 SetupSandbox::SetupSandbox() {
     valid_ = dir_.isValid();
-    for (const char* folder : {"root/tmp", "home/.config", "tmp", "source", "work"})
+    for (const char* folder :
+         {"root/tmp", "root/run", "home/.config", "home/.local/state", "tmp", "source", "work"})
         valid_ = valid_ && QDir(dir_.path()).mkpath(QLatin1String(folder));
+    valid_ = valid_ && QDir().mkpath(stateFolder());
 }
 
 QString SetupSandbox::path(const QString& relative) const {
@@ -29,6 +35,7 @@ QProcessEnvironment SetupSandbox::environment() const {
     environment.insert(QStringLiteral("TALLYHOUR_ROOT"), path(QStringLiteral("root")));
     environment.insert(QStringLiteral("HOME"), path(QStringLiteral("home")));
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), path(QStringLiteral("home/.config")));
+    environment.insert(QStringLiteral("XDG_STATE_HOME"), path(QStringLiteral("home/.local/state")));
     environment.insert(QStringLiteral("TMPDIR"), path(QStringLiteral("tmp")));
     return environment;
 }
@@ -43,6 +50,14 @@ RegistryHivePaths SetupSandbox::registryHives() const {
     return RegistryHivePaths{path(QStringLiteral("root/var/lib/tallyhour/registry/machine.reg")),
                              path(QStringLiteral("root/var/lib/tallyhour/registry/users.reg")),
                              path(QStringLiteral("home/.config/tallyhour/registry/user.reg"))};
+}
+
+QString SetupSandbox::stateFolder() const {
+    if (::geteuid() != 0)
+        return path(QStringLiteral("home/.local/state"));
+    const std::optional<Account> root = accountById(0);
+    return path(QStringLiteral("root")) + (root ? root->home : QString()) +
+           QStringLiteral("/.local/state");
 }
 
 SetupSandbox::Run SetupSandbox::buildPackage(const QByteArray& description,

@@ -10,8 +10,9 @@
 // A private machine for runs of the built setup programs: each run gets its own system root,
 // HOME (with its XDG folders), temporary folder, and no display, so nothing it does reaches the
 // machine's registry hive, system folders or desktop.
-//   root/    TALLYHOUR_ROOT, with root/tmp (the fallback temporary folder)
-//   home/    HOME; home/.config is XDG_CONFIG_HOME
+//   root/    TALLYHOUR_ROOT, with root/tmp (the fallback temporary folder), root/run and root's
+//            state folder (they are there on every machine; runs as root keep state there)
+//   home/    HOME; home/.config is XDG_CONFIG_HOME, home/.local/state XDG_STATE_HOME
 //   tmp/     TMPDIR
 //   source/  a folder for packages and descriptions
 //   work/    a scratch folder
@@ -29,6 +30,9 @@ public:
     QProcessEnvironment installEnvironment() const;
     // The registry hives that runs in the sandbox use.
     RegistryHivePaths registryHives() const;
+    // Where runs in the sandbox keep state (platform/state_folder.h): root's under the system
+    // root, anyone else's home/.local/state.
+    QString stateFolder() const;
 
     struct Run {
         bool finished = false; // false: it did not end in time and was killed

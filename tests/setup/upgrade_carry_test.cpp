@@ -153,6 +153,20 @@ TEST_F(UpgradeCarryTest, AFolderOthersCanChangeIsLeftAlone) {
     EXPECT_EQ(read(QStringLiteral("old/log.db")), "records");
 }
 
+// A user who never ran anything that keeps state has no state folder yet: it is made, and the
+// data carried; without a state folder nothing is carried and the originals stay.
+TEST_F(UpgradeCarryTest, TheStateFolderIsMadeWhenMissing) {
+    write(QStringLiteral("old/log.db"), "records");
+    const QString folder = upgradeCarryFolder(path(QStringLiteral("home/.local/state")));
+    EXPECT_EQ(folder, path(QStringLiteral("home/.local/state/OstrelUpgradeTemp")));
+    EXPECT_EQ(carryFiles(folder, files()).size(), 1);
+    EXPECT_EQ(carriedFiles(folder).size(), 1);
+
+    EXPECT_TRUE(upgradeCarryFolder(QString()).isEmpty());
+    EXPECT_THROW(carryFiles(upgradeCarryFolder(QString()), files()), InOutError);
+    EXPECT_EQ(read(QStringLiteral("old/log.db")), "records");
+}
+
 // An index line that names anything but a copy of the folder is skipped.
 TEST_F(UpgradeCarryTest, IndexLinesNamingOtherFilesAreSkipped) {
     write(QStringLiteral("old/log.db"), "records");

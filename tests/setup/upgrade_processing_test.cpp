@@ -98,7 +98,7 @@ public:
     QString oldFolder() const { return folder_.filePath(QStringLiteral("opt/Tallyhour")); }
     QString information() const { return oldFolder() + QStringLiteral("/Ostrelun.dat"); }
     QString uninstaller() const { return oldFolder() + QStringLiteral("/uninstall"); }
-    QString carry() const { return folder_.filePath(QStringLiteral("OstrelUpgradeTemp")); }
+    QString carry() const { return folder_.filePath(QStringLiteral("state/OstrelUpgradeTemp")); }
     static void writeFile(const QString& path, const QByteArray& bytes) {
         QDir().mkpath(QFileInfo(path).absolutePath());
         QFile file(path);

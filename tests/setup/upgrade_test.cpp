@@ -12,6 +12,8 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 namespace {
 
 const QString kEntries =
@@ -72,7 +74,22 @@ protected:
         QFile file(QDir(folder).filePath(name));
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
     }
-    QString carry() const { return upgradeCarryFolder(path(QStringLiteral("tmp"))); }
+    QString carry() const { return upgradeCarryFolder(sandbox_.stateFolder()); }
+    // What an upgrade killed after its old uninstaller ran leaves: the data only in
+    // "OstrelUpgradeTemp" with its index, version 1 gone (made here with the carry code itself
+    // and the real uninstaller).
+    void killUpgradeAfterTheRemoval() {
+        const QList<UpgradeFile> files{{programFolder() + QStringLiteral("/log.db"),
+                                        programFolder() + QStringLiteral("/log.db")}};
+        ASSERT_EQ(carryFiles(carry(), files).size(), 1);
+        const SetupSandbox::Run removed =
+            sandbox_.run(programFolder() + QStringLiteral("/Uninstall-Tallyhour.exe"),
+                         {programFolder() + QStringLiteral("/Ostrelun.dat"),
+                          QStringLiteral("/AUTO"), QStringLiteral("/NS")},
+                         path(QStringLiteral("work")), sandbox_.installEnvironment());
+        ASSERT_EQ(removed.exitCode, 0) << removed.errors.toStdString();
+        ASSERT_EQ(data(programFolder(), QStringLiteral("log.db")), "<missing>");
+    }
 
     SetupSandbox sandbox_;
     QString errors_;
@@ -121,27 +138,33 @@ TEST_F(UpgradeTest, AnOldVersionThatCannotBeRemovedEndsWithItsDataInPlace) {
     EXPECT_FALSE(QFileInfo::exists(carry()));
 }
 
-// What an upgrade killed after its old uninstaller ran leaves: the data only in
-// "OstrelUpgradeTemp" with its index, version 1 gone (made here with the carry code itself and
-// the real uninstaller). The next run finds no version to upgrade, puts the data back first and
-// installs.
+// After an upgrade was killed once the old version went, the next run finds no version to
+// upgrade, puts the data back first and installs.
 TEST_F(UpgradeTest, ANextRunPutsBackTheDataAKilledUpgradeLeft) {
-    const QList<UpgradeFile> files{
-        {programFolder() + QStringLiteral("/log.db"), programFolder() + QStringLiteral("/log.db")}};
-    ASSERT_EQ(carryFiles(carry(), files).size(), 1);
-    const SetupSandbox::Run removed =
-        sandbox_.run(programFolder() + QStringLiteral("/Uninstall-Tallyhour.exe"),
-                     {programFolder() + QStringLiteral("/Ostrelun.dat"), QStringLiteral("/AUTO"),
-                      QStringLiteral("/NS")},
-                     path(QStringLiteral("work")), sandbox_.installEnvironment());
-    ASSERT_EQ(removed.exitCode, 0) << removed.errors.toStdString();
-    ASSERT_EQ(data(programFolder(), QStringLiteral("log.db")), "<missing>");
-
+    killUpgradeAfterTheRemoval();
     buildPackage(version2());
     ASSERT_EQ(install(programFolder()), 0) << errors_.toStdString();
     EXPECT_EQ(data(programFolder(), QStringLiteral("log.db")), "the user's records");
     EXPECT_EQ(data(programFolder(), QStringLiteral("tallyhour")), "version 2");
     EXPECT_TRUE(entryExists(QStringLiteral("2.0")));
+    EXPECT_FALSE(QFileInfo::exists(carry()));
+}
+
+// A run as root through sudo may carry the caller's HOME and XDG variables or not: whichever the
+// killed run had, the next one finds what it left.
+TEST_F(UpgradeTest, RootFindsWhatAKilledUpgradeLeftWhateverItsVariables) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root's state folder does not follow the variables";
+    killUpgradeAfterTheRemoval();
+    buildPackage(version2());
+    QProcessEnvironment caller = sandbox_.installEnvironment();
+    caller.insert(QStringLiteral("XDG_STATE_HOME"), path(QStringLiteral("work/state")));
+    const SetupSandbox::Run run =
+        sandbox_.run(path(QStringLiteral("source/Setup")),
+                     {QStringLiteral("/SILENT"), QStringLiteral("/D=") + programFolder()},
+                     path(QStringLiteral("source")), caller);
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    EXPECT_EQ(data(programFolder(), QStringLiteral("log.db")), "the user's records");
     EXPECT_FALSE(QFileInfo::exists(carry()));
 }
 
