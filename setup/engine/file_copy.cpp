@@ -70,6 +70,11 @@ void putInPlace(QList<StagedCopy>& staged, InstallRecord& record) {
         if (each.replaces)
             copies << each.copy;
     }
+    // The saved old contents reach the disk before anything is replaced too.
+    if (!copies.isEmpty()) {
+        for (const FileBackup& backup : record.overwriteBackups + record.systemFileBackups)
+            copies << backup.copy;
+    }
     try {
         syncFileSystemsOf(copies);
     } catch (const Error& error) {
@@ -140,14 +145,6 @@ VersionOrder compareWithTarget(const CopyEntry& entry, InstallLog& log) {
 
 } // namespace
 
-QString overwriteBackupFolder(const QString& programFolder) {
-    return programFolder + QStringLiteral("/OverwriteFileBackups");
-}
-
-QString systemFileBackupFolder(const QString& programFolder) {
-    return programFolder + QStringLiteral("/SystemFileBackups");
-}
-
 bool isSharedLibrary(const QString& path) {
     static const QRegularExpression library(QStringLiteral(R"(\.so(\.\d+)*$)"));
     const QString name = QFileInfo(path).fileName();
@@ -196,7 +193,7 @@ namespace {
 // The run's state between the entries: the folders known to exist, and the copies waiting to
 // be renamed over the files they replace.
 struct CopyRun {
-    const QString& programFolder;
+    const CopyDestination& destination;
     InstallRecord& record;
     InstallLog& log;
     const std::function<void(const QString& file)>& tellCorrupted;
@@ -237,32 +234,30 @@ void ensureFolder(const QString& folder, CopyRun& run) {
 // A target that exists: the version rule, the overwrite mode and the backups decide whether it
 // is replaced, through a copy beside it.
 void replaceEntry(const CopyEntry& entry, CopyRun& run) {
-    const bool outside = !isInside(entry.target, run.programFolder);
-    const bool library = isSharedLibrary(entry.target);
-    if (entry.systemFile || entry.uninstaller || library) {
+    const CopyDestination& destination = run.destination;
+    const bool outside = !isInside(entry.target, destination.programFolder);
+    if (entry.systemFile || entry.uninstaller || isSharedLibrary(entry.target)) {
         const VersionOrder order = compareWithTarget(entry, run.log);
         if (order == VersionOrder::Unknown)
             run.keptUnversioned << entry.target;
         if (order != VersionOrder::SourceNewer)
             return;
-        if (entry.systemFile)
-            backUp(entry.target, systemFileBackupFolder(run.programFolder), QStringLiteral("sf"),
-                   run.record.systemFileBackups);
-        else if (outside)
-            backUp(entry.target, overwriteBackupFolder(run.programFolder), QStringLiteral("ov"),
-                   run.record.overwriteBackups);
-    } else if (outside) {
-        if (entry.overwriteMode != 1) {
-            run.log.note(entry.target +
-                         QStringLiteral(" already exists in the folder (not in or under the "
-                                        "program folder.) Overwrite mode is not enabled, so this "
-                                        "file will not be overwritten. This may possibly lead to "
-                                        "unpredictable results for the user."));
-            return;
-        }
-        backUp(entry.target, overwriteBackupFolder(run.programFolder), QStringLiteral("ov"),
-               run.record.overwriteBackups);
+    } else if (outside && entry.overwriteMode != 1) {
+        run.log.note(entry.target +
+                     QStringLiteral(" already exists in the folder (not in or under the program "
+                                    "folder.) Overwrite mode is not enabled, so this file will "
+                                    "not be overwritten. This may possibly lead to unpredictable "
+                                    "results for the user."));
+        return;
     }
+    // A file in the program folder that a patch replaces is the patched program's own: a failed
+    // patch or its uninstall puts it back.
+    if (entry.systemFile)
+        backUp(entry.target, destination.backups.systemFiles, QStringLiteral("sf"),
+               run.record.systemFileBackups);
+    else if (outside || destination.patch)
+        backUp(entry.target, destination.backups.overwrite, QStringLiteral("ov"),
+               run.record.overwriteBackups);
     const qint64 copied = stage(entry, true, run.record, run.staged);
     if (entry.systemFile)
         QFile::setPermissions(run.staged.last().copy, QFile::permissions(entry.target));
@@ -274,7 +269,7 @@ void copyEntry(const CopyEntry& entry, CopyRun& run) {
                      .arg(entry.errorMode)
                      .arg(entry.source, entry.target));
     ensureFolder(folderOf(entry.target), run);
-    if (!isInside(entry.target, run.programFolder)) {
+    if (!isInside(entry.target, run.destination.programFolder)) {
         // Elsewhere a file left partly written by a crash would pass for someone else's and be
         // kept by the next run: a new file there arrives whole, renamed into place.
         if (QFileInfo::exists(entry.target)) {
@@ -305,12 +300,12 @@ void copyEntry(const CopyEntry& entry, CopyRun& run) {
 
 } // namespace
 
-QStringList copyFiles(const QList<CopyEntry>& entries, const QString& programFolder,
+QStringList copyFiles(const QList<CopyEntry>& entries, const CopyDestination& destination,
                       InstallRecord& record, InstallLog& log,
                       const std::function<void(const QString& file)>& tellCorrupted,
                       const std::function<void(int done)>& copied) {
     const InstallLog::Batch batch(log);
-    CopyRun run{programFolder, record, log, tellCorrupted, {}, {}, {}};
+    CopyRun run{destination, record, log, tellCorrupted, {}, {}, {}};
     QSet<QString> stagedTargets;
     int done = 0;
     for (const CopyEntry& entry : entries) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/error.h"
+#include "setup/engine/backup_folders.h"
 #include "setup/engine/file_list.h"
 
 #include <QList>
@@ -18,11 +19,13 @@ public:
     const char* className() const override { return "CopyError"; }
 };
 
-// Where replaced files outside the program folder are saved, with the index "ovindex.dat" (one
-// line per backup: the backup's file name, a tab, the replaced file's path), read-only.
-QString overwriteBackupFolder(const QString& programFolder);
-// Where replaced system files are saved, with an index of the same form.
-QString systemFileBackupFolder(const QString& programFolder);
+// Where the copy installs and how it treats the files it replaces.
+struct CopyDestination {
+    QString programFolder;
+    BackupFolders backups;
+    // A patch replaces files of the program folder: each is saved to the backups first.
+    bool patch = false;
+};
 
 // A shared library by its name: "*.so" or "*.so.N..." here, and the ".dll" and ".ocx" names of
 // descriptions written for Windows.
@@ -38,10 +41,11 @@ QStringList existingProgramFiles(const QList<CopyEntry>& entries, const QString&
 // wait for the disk after each file. Missing target folders are created and recorded.
 // A system file, a shared library or the uninstaller that exists is replaced only when both
 // versions (platform/version_info.h) can be read and the source's is greater; a replaced system
-// file is saved to "SystemFileBackups" first and the new one takes its permissions, a replaced
-// library outside the program folder is saved to "OverwriteFileBackups". Any other target that
-// exists outside the program folder is replaced only with overwrite mode 1, after its content
-// was saved to the backup folder; with mode 0 it is left alone. A copied file whose
+// file is saved to the system-file backups first and the new one takes its permissions, a
+// replaced library outside the program folder is saved to the overwrite backups. Any other target
+// that exists outside the program folder is replaced only with overwrite mode 1, after its
+// content was saved to the backup folder; with mode 0 it is left alone. A patch saves every file
+// it replaces. A copied file whose
 // size differs from its source is "seemingly unsuccessful": logged, and with an error mode other
 // than 0 also passed to tellCorrupted; the copy goes on. Every file written is recorded before
 // the next one starts, so a CopyError leaves a record a rollback can take back completely; so
@@ -49,7 +53,7 @@ QStringList existingProgramFiles(const QList<CopyEntry>& entries, const QString&
 // entries done.
 // Returns the targets kept because the version of the source or of the target could not be read
 // (most shared libraries carry none).
-QStringList copyFiles(const QList<CopyEntry>& entries, const QString& programFolder,
+QStringList copyFiles(const QList<CopyEntry>& entries, const CopyDestination& destination,
                       InstallRecord& record, InstallLog& log,
                       const std::function<void(const QString& file)>& tellCorrupted,
                       const std::function<void(int done)>& copied);

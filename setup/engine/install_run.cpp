@@ -156,9 +156,15 @@ bool runInstall(InstallSession& session, InstallLog& log, InstallRecord& record)
             session.tell(session.text(kFilesExistRow));
             return false;
         }
+        const QString& folder = session.program.path;
+        // A patch's backups are named after its uninstall information file, so its name is
+        // chosen before the copy.
+        const QString information = patch ? uninstallInformationPath(folder) : QString();
+        const CopyDestination destination{
+            folder, patch ? patchBackupFolders(information) : installBackupFolders(folder), patch};
         const bool silent = session.mode.ui == UiMode::Silent;
         keptFiles = copyFiles(
-            entries, session.program.path, record, log,
+            entries, destination, record, log,
             [&session, silent](const QString& file) {
                 if (!silent)
                     session.tell(QStringLiteral("ERROR: A serious problem occurred!  The "
@@ -171,7 +177,8 @@ bool runInstall(InstallSession& session, InstallLog& log, InstallRecord& record)
         log.end(QStringLiteral("copying files"));
         placeUpgradeData(session, record, log);
         if (uninstallSupport)
-            session.files.uninstallInformation = uninstallInformationPath(session.program.path);
+            session.files.uninstallInformation =
+                patch ? information : uninstallInformationPath(folder);
         if (patch && uninstallSupport)
             linkPatchUninstall(session, record, log);
         associateFileTypes(session, record, log);

@@ -2,7 +2,6 @@
 
 #include "platform/durable_copy.h"
 
-#include "setup/engine/file_copy.h"
 #include "setup/engine/file_type_cleanup.h"
 #include "setup/engine/folder_tokens.h"
 #include "setup/engine/hive_folders.h"
@@ -27,9 +26,9 @@
 
 namespace {
 
-// Puts the replaced files back from the folder's backups, last first, and removes its index and
-// the folder once empty.
-void restore(const QList<FileBackup>& backups, const QString& folder, InstallLog& log) {
+// Puts the replaced files back from their backups, last first, and removes the backup folder's
+// index and the folder once empty.
+void restore(const QList<FileBackup>& backups, InstallLog& log) {
     if (backups.isEmpty())
         return;
     for (auto backup = backups.crbegin(); backup != backups.crend(); ++backup) {
@@ -40,6 +39,7 @@ void restore(const QList<FileBackup>& backups, const QString& folder, InstallLog
         else
             log.note(QStringLiteral("Restored ") + backup->original);
     }
+    const QString folder = QFileInfo(backups.first().copy).path();
     QFile::remove(folder + QStringLiteral("/ovindex.dat"));
     QDir().rmdir(folder);
 }
@@ -52,7 +52,6 @@ void noteFailures(const QString& what, const QStringList& failed, InstallLog& lo
 } // namespace
 
 void rollBack(const InstallSession& session, const InstallRecord& record, InstallLog& log) {
-    const QString& programFolder = session.program.path;
     unlinkPatchUninstall(record, log);
     // The system changes go back last made first, as the uninstaller would take them back.
     noteFailures(QStringLiteral("set permissions back"),
@@ -77,8 +76,8 @@ void rollBack(const InstallSession& session, const InstallRecord& record, Instal
                  cleanUpFileTypes(record.installedFiles, record.createdFolders,
                                   userEnvironment(session), session.system.admin.actingFor),
                  log);
-    restore(record.systemFileBackups, systemFileBackupFolder(programFolder), log);
-    restore(record.overwriteBackups, overwriteBackupFolder(programFolder), log);
+    restore(record.systemFileBackups, log);
+    restore(record.overwriteBackups, log);
     deleteEmptiedHives(session.registry().paths(), record.createdFolders);
     // A level lies deeper than every folder whose path is shorter.
     QStringList folders = record.createdFolders;

@@ -1,5 +1,7 @@
 #include "setup/engine/uninstall_information.h"
 
+#include "setup/engine/backup_folders.h"
+
 #include <QFileInfo>
 #include <QMap>
 
@@ -305,9 +307,23 @@ UninstallInformation parseUninstallInformation(const QByteArray& text) {
     return information;
 }
 
+namespace {
+
+bool inUse(const QString& path) {
+    return QFileInfo::exists(path) || QFileInfo(path).isSymLink();
+}
+
+} // namespace
+
 QString uninstallInformationPath(const QString& programFolder) {
+    const auto taken = [](const QString& path) {
+        // Backups of a patch that was killed before it wrote this file: the originals it
+        // replaced, which a new patch by that name would overwrite.
+        const BackupFolders backups = patchBackupFolders(path);
+        return inUse(path) || inUse(backups.overwrite) || inUse(backups.systemFiles);
+    };
     QString path = programFolder + QStringLiteral("/Ostrelun.dat");
-    for (int number = 1; QFileInfo::exists(path) || QFileInfo(path).isSymLink(); ++number)
+    for (int number = 1; taken(path); ++number)
         path = programFolder + QStringLiteral("/Ostrelun%1.dat").arg(number);
     return path;
 }

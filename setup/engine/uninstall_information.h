@@ -79,5 +79,5 @@ QByteArray uninstallInformationText(const UninstallInformation& information);
 UninstallInformation parseUninstallInformation(const QByteArray& text);
 
 // "Ostrelun.dat", else "Ostrelun1.dat", "Ostrelun2.dat", ...: the first name not in use in the
-// folder.
+// folder, neither by a file nor by the backup folders of a patch (backup_folders.h).
 QString uninstallInformationPath(const QString& programFolder);

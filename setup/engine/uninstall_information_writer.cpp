@@ -113,12 +113,18 @@ UninstallInformation uninstallInformation(const InstallSession& session,
                      QString::fromStdString(error.what()));
         }
     }
-    // A patch shares the patched program's uninstaller, which stays when the patch goes.
+    // A patch shares the patched program's uninstaller, which stays when the patch goes; one
+    // that the patch replaced by a greater version goes back to the one it replaced.
     const bool patch = description.program.type == InstallType::Patch;
     if (!session.files.uninstaller.isEmpty() && !patch)
         information.files << session.files.uninstaller;
+    const bool uninstallerReplaced =
+        patch && std::any_of(record.overwriteBackups.cbegin(), record.overwriteBackups.cend(),
+                             [&session](const FileBackup& backup) {
+                                 return backup.original == session.files.uninstaller;
+                             });
     for (const QString& file : record.installedFiles) {
-        if (file != session.files.uninstaller)
+        if (file != session.files.uninstaller || uninstallerReplaced)
             information.files << file;
     }
     if (const std::optional<QString> file = createdPatchRecord(session))

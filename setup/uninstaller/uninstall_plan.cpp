@@ -1,7 +1,7 @@
 #include "setup/uninstaller/uninstall_plan.h"
 
 #include "platform/mime_database.h"
-#include "setup/engine/file_copy.h"
+#include "setup/engine/backup_folders.h"
 #include "setup/engine/shell_folders.h"
 #include "setup/engine/shortcut_places.h"
 #include "setup/engine/uninstall_information.h"
@@ -118,10 +118,13 @@ UninstallPlan planUninstall(const UninstallInformation& information, const QStri
     }
 
     QList<FileBackup> replaced;
+    const bool patch = information.type.compare(QLatin1String("PATCH"), Qt::CaseInsensitive) == 0;
+    const BackupFolders backupFolders =
+        patch ? patchBackupFolders(plan.informationFile) : installBackupFolders(plan.programFolder);
     if (information.overwriteBackups > 0)
-        plan.backupFolders << overwriteBackupFolder(plan.programFolder);
+        plan.backupFolders << backupFolders.overwrite;
     if (information.systemFileBackups > 0)
-        plan.backupFolders << systemFileBackupFolder(plan.programFolder);
+        plan.backupFolders << backupFolders.systemFiles;
     for (const QString& folder : std::as_const(plan.backupFolders))
         replaced += backups(folder);
     const QString sharedLibraries = QDir::cleanPath(systemFolder());

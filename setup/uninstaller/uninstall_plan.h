@@ -20,8 +20,8 @@ struct UninstallPlan {
     QString informationFile;
     // Listed files to delete, in the order listed.
     QStringList files;
-    // Files that the install replaced - outside the program folder or in the system folder:
-    // their backups go back.
+    // Files that the install replaced - outside the program folder, in the system folder, or
+    // the program's own files that a patch replaced: their backups go back.
     QList<FileBackup> restores;
     // The backup folders, each with its index, removed once the backups are back.
     QStringList backupFolders;
@@ -44,9 +44,10 @@ struct UninstallPlan {
 // holds it. Each listed file must lie - as written and with every link resolved - in the program
 // folder or a folder the install recorded as created, or be a desktop entry ("*.desktop") in one
 // of the shortcut places of the environment's user, or a MIME package ("*.xml") of the user's or
-// the system's MIME database; a file that the backup index of
-// "OverwriteFileBackups" or "SystemFileBackups" names as replaced is put back from its backup
-// instead. A file in the system folder without a backup stays: another program may use it since.
-// Files that are gone already are skipped. Throws UnsafeUninstallError for anything else.
+// the system's MIME database; a file that the backup index of the install's backup folders
+// (backup_folders.h: the program folder's, or a patch's own, named after its information file)
+// names as replaced is put back from its backup instead. A file in the system folder without a
+// backup stays: another program may use it since. Files that are gone already are skipped. Throws
+// UnsafeUninstallError for anything else.
 UninstallPlan planUninstall(const UninstallInformation& information, const QString& informationFile,
                             const QProcessEnvironment& environment);

@@ -50,8 +50,9 @@ TEST_F(FileCopyTest, AFailedCopyLeavesTheRecordAndTheLogComplete) {
     InstallLog log(clock_);
     ASSERT_TRUE(log.open(session_));
     InstallRecord record;
+    const QString programFolder = folder_.filePath(QStringLiteral("opt/Tool"));
     EXPECT_THROW(copyFiles(
-                     entries, folder_.filePath(QStringLiteral("opt/Tool")), record, log,
+                     entries, {programFolder, installBackupFolders(programFolder)}, record, log,
                      [](const QString&) {}, [](int) {}),
                  CopyError);
 

@@ -1,7 +1,7 @@
 // End to end on the built programs: a patch package applied silently on top of an installed
-// program, uninstalling the patched program (which runs the patch's uninstall too), a patch whose
-// changes to the program's uninstall information cannot be saved, and re-installs with and
-// without "/CLEAR".
+// program, uninstalling the patched program (which runs the patch's uninstall too), patches that
+// fail and put back the program's files they replaced, and re-installs with and without
+// "/CLEAR".
 #include "platform/identity.h"
 #include "platform/registry_store.h"
 #include "tests/setup/setup_sandbox.h"
@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -31,6 +33,14 @@ const QByteArray kPatch =
     "<LINKS>\r\n<PROGRAMFOLDER>\\tallyhour <LOCATION> PROGRAMSUSER <NAME> Report "
     "fix\r\n</LINKS>\r\n"
     "<MISCELLANEOUS>\r\nSETINSTALLEDPATCH:TH-P1\r\n</MISCELLANEOUS>\r\n";
+
+// The program's executable keeps its permissions when a patch is taken back.
+constexpr mode_t kProgramMode = 0750;
+
+mode_t modeOf(const QString& file) {
+    struct stat status {};
+    return ::stat(QFile::encodeName(file).constData(), &status) == 0 ? status.st_mode & 07777 : 0;
+}
 
 class PatchEndToEndTest : public testing::Test {
 protected:
@@ -74,6 +84,21 @@ protected:
     void installProgram() {
         build(kProgram);
         ASSERT_EQ(setup({QStringLiteral("/D=") + programFolder()}), 0) << errors_.toStdString();
+        ASSERT_EQ(::chmod(QFile::encodeName(program()).constData(), kProgramMode), 0);
+    }
+    QString program() const { return programFolder() + QStringLiteral("/tallyhour"); }
+    // The program file as the program's install left it.
+    void expectOriginalProgram() const {
+        EXPECT_EQ(sandbox_.read(QStringLiteral("work/Apps/Tallyhour/tallyhour")), "program 1.3");
+        EXPECT_EQ(modeOf(program()), kProgramMode);
+    }
+    // The program's uninstall leaves nothing of it or of its patches.
+    void expectProgramUninstalls() {
+        ASSERT_EQ(uninstall({information(), QStringLiteral("/AUTO")}), 0) << errors_.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(programFolder()))
+            << files(programFolder()).join(u' ').toStdString();
+        EXPECT_FALSE(entryExists(QStringLiteral("Tallyhour 1.3")));
+        EXPECT_EQ(files(applications()), QStringList());
     }
     int uninstall(const QStringList& arguments) {
         const SetupSandbox::Run run =
@@ -164,6 +189,51 @@ TEST_F(PatchEndToEndTest, InformationThatCannotBeReplacedEndsWith11) {
     EXPECT_FALSE(QFileInfo::exists(programFolder() + QStringLiteral("/report.lng")));
     EXPECT_FALSE(entryExists(QStringLiteral("Tallyhour Patch 1")));
     EXPECT_TRUE(QFileInfo(programFolder() + QStringLiteral("/untemp.dat/taken")).isDir());
+    // The program file the patch had replaced is back, and the patch's backups are gone.
+    expectOriginalProgram();
+    EXPECT_FALSE(QFileInfo::exists(information("Ostrelun1-OverwriteFileBackups")));
+}
+
+// A copy that fails after the patch replaced the program file (the second line put the first
+// one's copy in place; the third one's folder is that file): the patch ends with 23 and the
+// program is as it was, and uninstalls cleanly.
+TEST_F(PatchEndToEndTest, ACopyFailingAfterAReplaceEndsWith23AndPutsTheFileBack) {
+    installProgram();
+    const QByteArray before = sandbox_.read(QStringLiteral("work/Apps/Tallyhour/Ostrelun.dat"));
+    build("<PROGRAMINFO>\r\nNAME:Tallyhour Patch\r\nVERSION:1\r\nTYPE:PATCH\r\n"
+          "PATCHTHIS:Tallyhour 1.3\r\n</PROGRAMINFO>\r\n"
+          "<INSTALL>\r\npatch\\tallyhour <TO> <PROGRAMFOLDER>\r\n"
+          "patch\\tallyhour <TO> <PROGRAMFOLDER>\r\n"
+          "patch\\report.lng <TO> <PROGRAMFOLDER>\\tallyhour\\report.lng\r\n"
+          "</INSTALL>\r\n");
+    EXPECT_EQ(setup({}), 23);
+
+    expectOriginalProgram();
+    EXPECT_EQ(sandbox_.read(QStringLiteral("work/Apps/Tallyhour/Ostrelun.dat")), before);
+    EXPECT_EQ(files(programFolder()), (QStringList{QStringLiteral("Ostrelun.dat"),
+                                                   QStringLiteral("Uninstall-Tallyhour.exe"),
+                                                   QStringLiteral("tallyhour")}));
+    expectProgramUninstalls();
+}
+
+// The patch uninstalled from its own entry: the program's files it replaced are back as they
+// were.
+TEST_F(PatchEndToEndTest, APatchUninstalledAlonePutsTheProgramBack) {
+    installProgram();
+    build(kPatch);
+    ASSERT_EQ(setup({}), 0) << errors_.toStdString();
+    EXPECT_EQ(sandbox_.read(QStringLiteral("work/Apps/Tallyhour/tallyhour")),
+              "program 1.3 patched");
+    EXPECT_TRUE(QFileInfo::exists(information("Ostrelun1-OverwriteFileBackups/ovindex.dat")));
+
+    ASSERT_EQ(uninstall({information("Ostrelun1.dat"), QStringLiteral("/AUTO")}), 0)
+        << errors_.toStdString();
+    expectOriginalProgram();
+    EXPECT_EQ(files(programFolder()), (QStringList{QStringLiteral("Ostrelun.dat"),
+                                                   QStringLiteral("Uninstall-Tallyhour.exe"),
+                                                   QStringLiteral("tallyhour")}));
+    EXPECT_FALSE(entryExists(QStringLiteral("Tallyhour Patch 1")));
+    EXPECT_TRUE(entryExists(QStringLiteral("Tallyhour 1.3")));
 }
 
 TEST_F(PatchEndToEndTest, ReinstallNeedsClear) {

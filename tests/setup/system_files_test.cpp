@@ -208,7 +208,8 @@ TEST_P(OwnUninstaller, IsReplacedOnlyByAGreaterVersion) {
     InstallLog log(clock);
     InstallRecord record;
     copyFiles(
-        {entry}, folder.path(), record, log, [](const QString&) {}, [](int) {});
+        {entry}, {folder.path(), installBackupFolders(folder.path())}, record, log,
+        [](const QString&) {}, [](int) {});
 
     QFile result(entry.target);
     ASSERT_TRUE(result.open(QIODevice::ReadOnly));
