@@ -10,10 +10,14 @@
 #include <unistd.h>
 
 bool isPrivateFolder(const QString& path) {
+    return isPrivateFolder(path, ::geteuid());
+}
+
+bool isPrivateFolder(const QString& path, unsigned owner) {
     struct stat status {};
     if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
         return false;
-    return S_ISDIR(status.st_mode) && status.st_uid == ::geteuid() &&
+    return S_ISDIR(status.st_mode) && status.st_uid == owner &&
            (status.st_mode & (S_IRWXG | S_IRWXO)) == 0;
 }
 

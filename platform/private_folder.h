@@ -8,6 +8,8 @@
 // The path is a folder itself (no link to one), owned by this process's user, that no other user
 // may read, write or enter.
 bool isPrivateFolder(const QString& path);
+// The same for the user `owner`.
+bool isPrivateFolder(const QString& path, unsigned owner);
 
 // Creates the folder with only this user allowed in (0700). Throws InOutError when anything is at
 // the path already or it cannot be made.
