@@ -9,8 +9,10 @@
 #include "setup/engine/rollback.h"
 #include "setup/engine/uninstall_entry.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 
 #include <cerrno>
 #include <cstdio>
@@ -56,6 +58,59 @@ QByteArray withRunProgramLine(const QByteArray& information, const QByteArray& l
     if (!text.isEmpty() && !text.endsWith('\n'))
         text += kLineEnd;
     return text + part;
+}
+
+namespace {
+
+// The path with the links of its folder resolved; as written, cleaned, when the folder is gone.
+QString resolvedPath(const QString& path) {
+    const QFileInfo file(QDir::cleanPath(path));
+    const QString folder = QFileInfo(file.path()).canonicalFilePath();
+    return folder.isEmpty() ? file.filePath() : folder + QLatin1Char('/') + file.fileName();
+}
+
+bool runsPatchUninstall(const QByteArray& line, const QString& patchInformation) {
+    const QStringList parts = QProcess::splitCommand(QString::fromUtf8(line.trimmed()));
+    return parts.size() == 3 &&
+           parts[2].compare(QLatin1String("/AUTO"), Qt::CaseInsensitive) == 0 &&
+           QDir::isAbsolutePath(parts[1]) &&
+           resolvedPath(parts[1]) == resolvedPath(patchInformation);
+}
+
+} // namespace
+
+QByteArray withoutPatchLines(const QByteArray& information, const QString& patchInformation) {
+    QByteArray text = information;
+    const qsizetype open = findLine(text, "<RUNPROGRAMS>", false);
+    if (open < 0)
+        return text;
+    const qsizetype close = findLine(text, "</RUNPROGRAMS>", false, open);
+    if (close < 0)
+        return text;
+    const qsizetype first = text.indexOf('\n', open) + 1;
+    qsizetype start = first;
+    qsizetype end = close;
+    while (start < end) {
+        const qsizetype next = text.indexOf('\n', start) + 1;
+        if (runsPatchUninstall(text.mid(start, next - start), patchInformation)) {
+            text.remove(start, next - start);
+            end -= next - start;
+        } else {
+            start = next;
+        }
+    }
+    // A part the removal emptied is one a patch added: the writer writes none without lines. It
+    // goes with the empty line added after it.
+    if (end == first && end != close) {
+        qsizetype after = text.indexOf('\n', end);
+        after = after < 0 ? text.size() : after + 1;
+        if (text.mid(after).startsWith("\r\n"))
+            after += 2;
+        else if (text.mid(after).startsWith('\n'))
+            after += 1;
+        text.remove(open, after - open);
+    }
+    return text;
 }
 
 namespace {
@@ -120,4 +175,29 @@ void unlinkPatchUninstall(const InstallRecord& record, InstallLog& log) {
         log.note(QStringLiteral("ERROR: could not take the patch's line out again: ") +
                  QString::fromStdString(error.what()));
     }
+}
+
+QStringList takeOutPatchLines(const QString& patchInformation) {
+    const QFileInfo patch(patchInformation);
+    QStringList failed;
+    const QFileInfoList files =
+        patch.dir().entryInfoList({QStringLiteral("Ostrelun*.dat")}, QDir::Files | QDir::Hidden);
+    for (const QFileInfo& file : files) {
+        // A link may lead anywhere: only the folder's own files are changed.
+        if (file.isSymLink() || file.fileName() == patch.fileName())
+            continue;
+        try {
+            QFile information(file.filePath());
+            if (!information.open(QIODevice::ReadOnly))
+                throw InOutError("cannot read it: " + information.errorString().toStdString());
+            const QByteArray before = information.readAll();
+            information.close();
+            const QByteArray after = withoutPatchLines(before, patch.absoluteFilePath());
+            if (after != before)
+                replaceKeepingMode(file.filePath(), after);
+        } catch (const Error& error) {
+            failed << file.filePath() + QStringLiteral(": ") + QString::fromUtf8(error.what());
+        }
+    }
+    return failed;
 }

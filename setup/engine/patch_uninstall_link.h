@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 class InstallLog;
 class InstallSession;
@@ -12,6 +13,12 @@ struct InstallRecord;
 // "*****END" line (at its end when that line is missing too). Every other byte stays as it was;
 // the added lines end with CR LF like the rest of the file.
 QByteArray withRunProgramLine(const QByteArray& information, const QByteArray& line);
+
+// The information file without the lines of its <RUNPROGRAMS> part that run the uninstall of the
+// patch whose information file is `patchInformation` (the uninstaller with that file and
+// " /AUTO", the file named by any path to it); a part left empty goes too, with the empty line
+// after it, as withRunProgramLine added it. Every other byte stays as it was.
+QByteArray withoutPatchLines(const QByteArray& information, const QString& patchInformation);
 
 // Step 13 of a patch: uninstalling the patched program also uninstalls the patch, through a line
 // in its information file that runs the patch's uninstaller with the patch's information file and
@@ -25,3 +32,9 @@ void linkPatchUninstall(InstallSession& session, InstallRecord& record, InstallL
 // A rollback of the patch: the patched program's information file goes back to what it was
 // before the patch linked its uninstall, replaced whole in the same way; a failure is logged.
 void unlinkPatchUninstall(const InstallRecord& record, InstallLog& log);
+
+// The uninstall of a patch, alone or run through that line: every other information file
+// ("Ostrelun*.dat") in the patch's folder that holds a line running it loses that line, replaced
+// whole in the same way, so that the program's later uninstall does not run it again. Returns the
+// files that could not be changed, each with the reason.
+QStringList takeOutPatchLines(const QString& patchInformation);

@@ -13,6 +13,7 @@
 #include "setup/engine/hive_folders.h"
 #include "setup/engine/install_log.h"
 #include "setup/engine/installer_ui.h"
+#include "setup/engine/patch_uninstall_link.h"
 #include "setup/engine/registry_statements.h"
 #include "setup/engine/rights_changes.h"
 #include "setup/engine/rights_policy.h"
@@ -300,7 +301,10 @@ UninstallOutcome runUninstall(const UninstallRequest& request, UninstallContext&
         messages.tell(
             messages.text(UninstallText::RegistryUnchanged).arg(QString::fromUtf8(error.what())));
     }
-    const QStringList failed = changeFiles(plan, context.environment, context.registry);
+    QStringList failed = changeFiles(plan, context.environment, context.registry);
+    // Also when run through that very line: the program's uninstaller has read its file already.
+    if (information.type.compare(QLatin1String("PATCH"), Qt::CaseInsensitive) == 0)
+        failed << takeOutPatchLines(plan.informationFile);
     if (!failed.isEmpty()) {
         messages.tell(messages.text(UninstallText::PartlyRemoved) + QLatin1Char('\n') +
                       failed.join(QLatin1Char('\n')));

@@ -60,6 +60,7 @@ struct UninstallOutcome {
 // <REGISTRY> statements (unless "/NR"), deletes the listed files,
 // puts replaced files back from their backups, removes the recorded folders that are empty,
 // removes its own uninstall entry when it still names this file, and deletes the information
-// file. Everything is checked first (uninstall_plan.h): a
+// file; a patch's uninstall then takes the line that runs it out of the patched program's
+// information file. Everything is checked first (uninstall_plan.h): a
 // file that asks for more is refused before anything changed.
 UninstallOutcome runUninstall(const UninstallRequest& request, UninstallContext& context);

@@ -217,9 +217,10 @@ TEST_F(PatchEndToEndTest, ACopyFailingAfterAReplaceEndsWith23AndPutsTheFileBack)
 }
 
 // The patch uninstalled from its own entry: the program's files it replaced are back as they
-// were.
+// were, its line is gone from the program's information file, and the program still uninstalls.
 TEST_F(PatchEndToEndTest, APatchUninstalledAlonePutsTheProgramBack) {
     installProgram();
+    const QByteArray before = sandbox_.read(QStringLiteral("work/Apps/Tallyhour/Ostrelun.dat"));
     build(kPatch);
     ASSERT_EQ(setup({}), 0) << errors_.toStdString();
     EXPECT_EQ(sandbox_.read(QStringLiteral("work/Apps/Tallyhour/tallyhour")),
@@ -229,11 +230,14 @@ TEST_F(PatchEndToEndTest, APatchUninstalledAlonePutsTheProgramBack) {
     ASSERT_EQ(uninstall({information("Ostrelun1.dat"), QStringLiteral("/AUTO")}), 0)
         << errors_.toStdString();
     expectOriginalProgram();
+    EXPECT_EQ(sandbox_.read(QStringLiteral("work/Apps/Tallyhour/Ostrelun.dat")), before);
+    EXPECT_EQ(modeOf(information()) & 0222, 0U);
     EXPECT_EQ(files(programFolder()), (QStringList{QStringLiteral("Ostrelun.dat"),
                                                    QStringLiteral("Uninstall-Tallyhour.exe"),
                                                    QStringLiteral("tallyhour")}));
     EXPECT_FALSE(entryExists(QStringLiteral("Tallyhour Patch 1")));
     EXPECT_TRUE(entryExists(QStringLiteral("Tallyhour 1.3")));
+    expectProgramUninstalls();
 }
 
 TEST_F(PatchEndToEndTest, ReinstallNeedsClear) {

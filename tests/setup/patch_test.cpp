@@ -253,6 +253,45 @@ TEST(PatchUninstallLine, GoesIntoTheRunProgramsPartAndNothingElseChanges) {
     }
 }
 
+// A patch's uninstall takes out exactly the lines that run it, however its path is written.
+TEST(PatchUninstallLine, ComesOutAgainAndNothingElseChanges) {
+    const QByteArray end = "*****END OF UNINSTALL DEFINITION FILE FOR Tallyhour 1.3*****\r\n";
+    const QByteArray ours = "/opt/App/Uninstall /opt/App/Ostrelun1.dat /AUTO\r\n";
+    const QByteArray newer = "/opt/App/Uninstall /opt/App/Ostrelun2.dat /AUTO\r\n";
+    const QByteArray others = "/opt/App/Uninstall /opt/App/Ostrelun1.dat\r\n"
+                              "/opt/App/Uninstall /opt/App/Ostrelun11.dat /AUTO\r\n"
+                              "/opt/App/Uninstall Ostrelun1.dat /AUTO\r\n"
+                              "/opt/App/cleanup <NOWAIT>\r\n";
+    const QByteArray files = "<UNINSTALLFILES>\r\n" + ours + "</UNINSTALLFILES>\r\n\r\n";
+    const auto part = [](const QByteArray& lines) {
+        return "<RUNPROGRAMS>\r\n" + lines + "</RUNPROGRAMS>\r\n\r\n";
+    };
+    const struct {
+        const char* name;
+        QString patch;
+        QByteArray before;
+        QByteArray after;
+    } cases[] = {
+        {"among other lines", QStringLiteral("/opt/App/Ostrelun1.dat"),
+         files + part(newer + ours + others) + end, files + part(newer + others) + end},
+        // The part the patch added goes with it; one that was empty stays.
+        {"written twice", QStringLiteral("/opt/App/Ostrelun1.dat"), files + part(ours + ours) + end,
+         files + end},
+        {"empty part", QStringLiteral("/opt/App/Ostrelun1.dat"), part({}) + end, part({}) + end},
+        {"quoted, other letter case", QStringLiteral("/opt/My App/Ostrelun1.dat"),
+         "<RunPrograms>\r\n\"/opt/My App/Uninstall\" \"/opt/My App/Ostrelun1.dat\" /auto\r\n"
+         "</runprograms>\r\n",
+         ""},
+        {"path not clean", QStringLiteral("/opt/App/Ostrelun1.dat"),
+         part("/opt/App/Uninstall /opt/App/./Ostrelun1.dat /AUTO\r\n") + end, end},
+        {"no part", QStringLiteral("/opt/App/Ostrelun1.dat"), files + end, files + end},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(withoutPatchLines(c.before, c.patch), c.after);
+    }
+}
+
 TEST(InstalledPatchRecord, CodesToAdd) {
     const struct {
         const char* name;
