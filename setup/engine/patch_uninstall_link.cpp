@@ -45,11 +45,8 @@ qsizetype findLine(const QByteArray& bytes, const QByteArray& text, bool startsW
 QByteArray withRunProgramLine(const QByteArray& information, const QByteArray& line) {
     QByteArray text = information;
     const qsizetype open = findLine(text, "<RUNPROGRAMS>", false);
-    if (open >= 0) {
-        const qsizetype close = findLine(text, "</RUNPROGRAMS>", false, open);
-        if (close >= 0)
-            return text.insert(close, line + kLineEnd);
-    }
+    if (open >= 0 && findLine(text, "</RUNPROGRAMS>", false, open) >= 0)
+        return text.insert(text.indexOf('\n', open) + 1, line + kLineEnd);
     const QByteArray part =
         "<RUNPROGRAMS>" + kLineEnd + line + kLineEnd + "</RUNPROGRAMS>" + kLineEnd + kLineEnd;
     const qsizetype end = findLine(text, "*****END", true);

@@ -8,10 +8,11 @@ class InstallLog;
 class InstallSession;
 struct InstallRecord;
 
-// The patched program's uninstall information file with `line` added as the last line of its
-// <RUNPROGRAMS> part. A file without that part gets it, followed by an empty line, before its
-// "*****END" line (at its end when that line is missing too). Every other byte stays as it was;
-// the added lines end with CR LF like the rest of the file.
+// The patched program's uninstall information file with `line` added as the first line of its
+// <RUNPROGRAMS> part: the program's uninstall takes its patches back newest first, each putting
+// back the files as the patch before it left them. A file without that part gets it, followed by
+// an empty line, before its "*****END" line (at its end when that line is missing too). Every
+// other byte stays as it was; the added lines end with CR LF like the rest of the file.
 QByteArray withRunProgramLine(const QByteArray& information, const QByteArray& line);
 
 // The information file without the lines of its <RUNPROGRAMS> part that run the uninstall of the

@@ -1,7 +1,7 @@
 // End to end on the built programs: a patch package applied silently on top of an installed
 // program, uninstalling the patched program (which runs the patch's uninstall too), patches that
-// fail and put back the program's files they replaced, and re-installs with and without
-// "/CLEAR".
+// fail or are uninstalled alone and put back the program's files they replaced, two patches
+// taken back newest first, and re-installs with and without "/CLEAR".
 #include "platform/identity.h"
 #include "platform/registry_store.h"
 #include "tests/setup/setup_sandbox.h"
@@ -33,6 +33,13 @@ const QByteArray kPatch =
     "<LINKS>\r\n<PROGRAMFOLDER>\\tallyhour <LOCATION> PROGRAMSUSER <NAME> Report "
     "fix\r\n</LINKS>\r\n"
     "<MISCELLANEOUS>\r\nSETINSTALLEDPATCH:TH-P1\r\n</MISCELLANEOUS>\r\n";
+
+// A second patch of the same program: it replaces the program and the first patch's file again.
+const QByteArray kSecondPatch =
+    "<PROGRAMINFO>\r\nNAME:Tallyhour Patch\r\nVERSION:2\r\nTYPE:PATCH\r\n"
+    "PATCHTHIS:Tallyhour 1.3\r\n</PROGRAMINFO>\r\n"
+    "<INSTALL>\r\npatch\\tallyhour <TO> <PROGRAMFOLDER>\r\npatch\\report.lng <TO> "
+    "<PROGRAMFOLDER>\r\n</INSTALL>\r\n";
 
 // The program's executable keeps its permissions when a patch is taken back.
 constexpr mode_t kProgramMode = 0750;
@@ -239,6 +246,45 @@ TEST_F(PatchEndToEndTest, APatchUninstalledAlonePutsTheProgramBack) {
     EXPECT_TRUE(entryExists(QStringLiteral("Tallyhour 1.3")));
     expectProgramUninstalls();
 }
+
+// Two patches: the program's uninstall takes the newer one back first; the newer one uninstalled
+// alone leaves the older one's files.
+class TwoPatchesTest : public PatchEndToEndTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(TwoPatchesTest, GoBackNewestFirst) {
+    installProgram();
+    build(kPatch);
+    ASSERT_EQ(setup({}), 0) << errors_.toStdString();
+    sandbox_.write(QStringLiteral("source/patch/tallyhour"), "program 1.3 patched twice");
+    sandbox_.write(QStringLiteral("source/patch/report.lng"), "report texts 2");
+    build(kSecondPatch);
+    ASSERT_EQ(setup({}), 0) << errors_.toStdString();
+    EXPECT_EQ(sandbox_.read(QStringLiteral("work/Apps/Tallyhour/tallyhour")),
+              "program 1.3 patched twice");
+    const QByteArray lines = sandbox_.read(QStringLiteral("work/Apps/Tallyhour/Ostrelun.dat"));
+    EXPECT_LT(lines.indexOf(information("Ostrelun2.dat").toUtf8()),
+              lines.indexOf(information("Ostrelun1.dat").toUtf8()));
+
+    if (GetParam()) {
+        ASSERT_EQ(uninstall({information("Ostrelun2.dat"), QStringLiteral("/AUTO")}), 0)
+            << errors_.toStdString();
+        EXPECT_EQ(sandbox_.read(QStringLiteral("work/Apps/Tallyhour/tallyhour")),
+                  "program 1.3 patched");
+        EXPECT_EQ(sandbox_.read(QStringLiteral("work/Apps/Tallyhour/report.lng")), "report texts");
+        EXPECT_FALSE(sandbox_.read(QStringLiteral("work/Apps/Tallyhour/Ostrelun.dat"))
+                         .contains(information("Ostrelun2.dat").toUtf8()));
+        EXPECT_FALSE(entryExists(QStringLiteral("Tallyhour Patch 2")));
+        EXPECT_TRUE(entryExists(QStringLiteral("Tallyhour Patch 1")));
+    }
+    expectProgramUninstalls();
+    EXPECT_FALSE(entryExists(QStringLiteral("Tallyhour Patch 1")));
+    EXPECT_FALSE(entryExists(QStringLiteral("Tallyhour Patch 2")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Uninstalls, TwoPatchesTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return info.param ? "NewerAloneThenProgram" : "ProgramWithBoth";
+                         });
 
 TEST_F(PatchEndToEndTest, ReinstallNeedsClear) {
     installProgram();

@@ -233,8 +233,9 @@ TEST(PatchUninstallLine, GoesIntoTheRunProgramsPartAndNothingElseChanges) {
         QByteArray before;
         QByteArray after;
     } cases[] = {
+        // First: the program's uninstall takes the newest patch back first.
         {"part present", files + "<RUNPROGRAMS>\r\n/opt/x <NOWAIT>\r\n</RUNPROGRAMS>\r\n\r\n" + end,
-         files + "<RUNPROGRAMS>\r\n/opt/x <NOWAIT>\r\nLINE\r\n</RUNPROGRAMS>\r\n\r\n" + end},
+         files + "<RUNPROGRAMS>\r\nLINE\r\n/opt/x <NOWAIT>\r\n</RUNPROGRAMS>\r\n\r\n" + end},
         {"part in other letter case", files + "<RunPrograms>\r\n</runprograms>\r\n" + end,
          files + "<RunPrograms>\r\nLINE\r\n</runprograms>\r\n" + end},
         {"part missing", files + end,
