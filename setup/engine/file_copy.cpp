@@ -259,7 +259,8 @@ void replaceEntry(const CopyEntry& entry, CopyRun& run) {
         backUp(entry.target, destination.backups.overwrite, QStringLiteral("ov"),
                run.record.overwriteBackups);
     const qint64 copied = stage(entry, true, run.record, run.staged);
-    if (entry.systemFile)
+    // The program's executable stays executable, a private file private.
+    if (entry.systemFile || destination.patch)
         QFile::setPermissions(run.staged.last().copy, QFile::permissions(entry.target));
     afterCopy(entry, copied, QFileInfo(entry.source).size(), run);
 }

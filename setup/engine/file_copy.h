@@ -23,7 +23,8 @@ public:
 struct CopyDestination {
     QString programFolder;
     BackupFolders backups;
-    // A patch replaces files of the program folder: each is saved to the backups first.
+    // A patch replaces files of the program folder: each is saved to the backups first, and the
+    // new file takes the permissions of the one it replaces.
     bool patch = false;
 };
 
@@ -45,7 +46,7 @@ QStringList existingProgramFiles(const QList<CopyEntry>& entries, const QString&
 // replaced library outside the program folder is saved to the overwrite backups. Any other target
 // that exists outside the program folder is replaced only with overwrite mode 1, after its
 // content was saved to the backup folder; with mode 0 it is left alone. A patch saves every file
-// it replaces. A copied file whose
+// it replaces, and the new file takes the replaced file's permissions. A copied file whose
 // size differs from its source is "seemingly unsuccessful": logged, and with an error mode other
 // than 0 also passed to tellCorrupted; the copy goes on. Every file written is recorded before
 // the next one starts, so a CopyError leaves a record a rollback can take back completely; so

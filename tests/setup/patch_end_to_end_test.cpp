@@ -41,7 +41,7 @@ const QByteArray kSecondPatch =
     "<INSTALL>\r\npatch\\tallyhour <TO> <PROGRAMFOLDER>\r\npatch\\report.lng <TO> "
     "<PROGRAMFOLDER>\r\n</INSTALL>\r\n";
 
-// The program's executable keeps its permissions when a patch is taken back.
+// The program's executable keeps its permissions when a patch replaces it.
 constexpr mode_t kProgramMode = 0750;
 
 mode_t modeOf(const QString& file) {
@@ -232,6 +232,7 @@ TEST_F(PatchEndToEndTest, APatchUninstalledAlonePutsTheProgramBack) {
     ASSERT_EQ(setup({}), 0) << errors_.toStdString();
     EXPECT_EQ(sandbox_.read(QStringLiteral("work/Apps/Tallyhour/tallyhour")),
               "program 1.3 patched");
+    EXPECT_EQ(modeOf(program()), kProgramMode);
     EXPECT_TRUE(QFileInfo::exists(information("Ostrelun1-OverwriteFileBackups/ovindex.dat")));
 
     ASSERT_EQ(uninstall({information("Ostrelun1.dat"), QStringLiteral("/AUTO")}), 0)
