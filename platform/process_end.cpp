@@ -10,19 +10,33 @@ namespace {
 
 constexpr std::chrono::milliseconds kStep(50);
 
-bool waitForEnd(const ProcessTable& table, qint64 pid, Waiter& waiter,
-                std::chrono::milliseconds grace) {
+template <typename Ended>
+bool waitForEnd(const Ended& ended, Waiter& waiter, std::chrono::milliseconds grace) {
     for (std::chrono::milliseconds waited(0); waited < grace; waited += kStep) {
-        if (table.hasEnded(pid))
+        if (ended())
             return true;
         waiter.wait(kStep);
     }
-    return table.hasEnded(pid);
+    return ended();
 }
 
-// False when the signal could not be sent; a process already gone counts as sent.
-bool sendSignal(qint64 pid, int signal) {
-    return ::kill(static_cast<pid_t>(pid), signal) == 0 || errno == ESRCH;
+// False when the signal could not be sent; a process already gone counts as sent. A negative
+// number signals the process group.
+bool sendSignal(qint64 target, int signal) {
+    return ::kill(static_cast<pid_t>(target), signal) == 0 || errno == ESRCH;
+}
+
+// SIGTERM, the grace period, SIGKILL and another grace period, to `target` (a process, or a
+// group as a negative number) until `ended`.
+template <typename Ended>
+bool end(qint64 target, const Ended& ended, Waiter& waiter, std::chrono::milliseconds grace) {
+    if (ended())
+        return true;
+    if (!sendSignal(target, SIGTERM))
+        return false;
+    if (waitForEnd(ended, waiter, grace))
+        return true;
+    return sendSignal(target, SIGKILL) && waitForEnd(ended, waiter, grace);
 }
 
 } // namespace
@@ -31,11 +45,14 @@ bool endProcess(const ProcessTable& table, qint64 pid, Waiter& waiter,
                 std::chrono::milliseconds grace) {
     if (pid <= 0)
         return false;
-    if (table.hasEnded(pid))
-        return true;
-    if (!sendSignal(pid, SIGTERM))
+    return end(
+        pid, [&table, pid] { return table.hasEnded(pid); }, waiter, grace);
+}
+
+bool endProcessGroup(const ProcessTable& table, qint64 group, Waiter& waiter,
+                     std::chrono::milliseconds grace) {
+    if (group <= 1)
         return false;
-    if (waitForEnd(table, pid, waiter, grace))
-        return true;
-    return sendSignal(pid, SIGKILL) && waitForEnd(table, pid, waiter, grace);
+    return end(
+        -group, [&table, group] { return table.groupHasEnded(group); }, waiter, grace);
 }

@@ -13,3 +13,8 @@ class Waiter;
 // (another user's process) or outlives both periods.
 bool endProcess(const ProcessTable& table, qint64 pid, Waiter& waiter,
                 std::chrono::milliseconds grace);
+
+// The same for every process of a process group (a program started as the leader of a group
+// of its own, with whatever it started): true when none of them is left.
+bool endProcessGroup(const ProcessTable& table, qint64 group, Waiter& waiter,
+                     std::chrono::milliseconds grace);

@@ -38,11 +38,14 @@ QString executableOf(const QByteArray& processFolder) {
     return QFile::decodeName(path);
 }
 
-// The state letter and the parent of /proc/<pid>/stat: "pid (name) S ppid ...". The name may
-// hold blanks and parentheses; the last ')' ends it.
+// The state letter, the parent and the process group of /proc/<pid>/stat:
+// "pid (name) S ppid pgrp ...". The name may hold blanks and parentheses; the last ')' ends it.
 struct ProcessStat {
     char state = '\0';
     qint64 parent = 0;
+    qint64 group = 0;
+
+    bool ended() const { return state == 'Z' || state == 'X'; }
 };
 
 std::optional<ProcessStat> statOf(const QByteArray& processFolder) {
@@ -54,9 +57,9 @@ std::optional<ProcessStat> statOf(const QByteArray& processFolder) {
     if (close < 0)
         return std::nullopt;
     const QList<QByteArray> fields = text.mid(close + 1).simplified().split(' ');
-    if (fields.size() < 2 || fields[0].isEmpty())
+    if (fields.size() < 3 || fields[0].isEmpty())
         return std::nullopt;
-    return ProcessStat{fields[0].at(0), fields[1].toLongLong()};
+    return ProcessStat{fields[0].at(0), fields[1].toLongLong(), fields[2].toLongLong()};
 }
 
 bool isInside(const QString& path, const QString& folder) {
@@ -105,7 +108,21 @@ std::vector<qint64> ProcessTable::ownLineage() const {
 
 bool ProcessTable::hasEnded(qint64 pid) const {
     const std::optional<ProcessStat> stat = statOf(root_ + QByteArray::number(pid) + '/');
-    return !stat || stat->state == 'Z' || stat->state == 'X';
+    return !stat || stat->ended();
+}
+
+bool ProcessTable::groupHasEnded(qint64 group) const {
+    const std::unique_ptr<DIR, int (*)(DIR*)> table(::opendir(root_.constData()), ::closedir);
+    if (!table)
+        return true;
+    while (const dirent* entry = ::readdir(table.get())) {
+        if (!isProcessNumber(entry->d_name))
+            continue;
+        const std::optional<ProcessStat> stat = statOf(root_ + entry->d_name + '/');
+        if (stat && stat->group == group && !stat->ended())
+            return false;
+    }
+    return true;
 }
 
 std::vector<RunningProcess> processesInside(const std::vector<RunningProcess>& processes,

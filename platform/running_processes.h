@@ -23,6 +23,8 @@ public:
     std::vector<qint64> ownLineage() const;
     // The process has ended: it is gone from the table or only waits to be reaped.
     bool hasEnded(qint64 pid) const;
+    // Every process of the process group has ended.
+    bool groupHasEnded(qint64 group) const;
 
 private:
     QByteArray root_;

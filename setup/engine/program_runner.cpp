@@ -1,7 +1,20 @@
 #include "setup/engine/program_runner.h"
 
+#include "platform/clock.h"
+#include "platform/process_end.h"
+#include "platform/running_processes.h"
+#include "platform/waiter.h"
+
 #include <QDir>
 #include <QProcess>
+
+#include <unistd.h>
+
+namespace {
+
+constexpr std::chrono::milliseconds kPoll(100);
+
+} // namespace
 
 std::optional<int> ProcessRunner::runAndWait(const QString& program, const QStringList& arguments,
                                              const QString& workingFolder) {
@@ -16,6 +29,34 @@ std::optional<int> ProcessRunner::runAndWait(const QString& program, const QStri
     if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit)
         return std::nullopt;
     return process.exitCode();
+}
+
+LimitedRun ProcessRunner::runWithin(const QString& program, const QStringList& arguments,
+                                    const QString& workingFolder, const RunLimit& limit) {
+    QProcess process;
+    process.setProgram(program);
+    process.setArguments(arguments);
+    process.setWorkingDirectory(workingFolder);
+    process.setProcessChannelMode(QProcess::ForwardedChannels);
+    // The leader of a group of its own: at the limit, what it started ends with it.
+    process.setChildProcessModifier([] { ::setpgid(0, 0); });
+    process.start();
+    if (!process.waitForStarted())
+        return {};
+    // Outside the terminal's foreground group, reading the terminal would stop it: it reads an
+    // empty input instead.
+    process.closeWriteChannel();
+    while (process.state() != QProcess::NotRunning && !process.waitForFinished(0)) {
+        if (limit.clock.now() >= limit.deadline) {
+            const bool ended =
+                endProcessGroup(ProcessTable(), process.processId(), limit.waiter, limit.grace);
+            return {ended ? RunEnd::Stopped : RunEnd::Unstoppable};
+        }
+        limit.waiter.wait(kPoll);
+    }
+    if (process.exitStatus() != QProcess::NormalExit)
+        return {};
+    return {RunEnd::Exited, process.exitCode()};
 }
 
 QStringList programCommand(const QString& commandLine, const QString& folder) {

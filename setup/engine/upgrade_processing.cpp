@@ -108,8 +108,8 @@ std::optional<QStringList> oldRegistryLines(const QByteArray& text,
 }
 
 // Whether the lock went free before the uninstaller counted as crashed.
-bool waitForUninstaller(const InstallSession& session, const UninstallWait& wait) {
-    const QDateTime deadline = session.clock().now().addMSecs(wait.crashAfter.count());
+bool waitForUninstaller(const InstallSession& session, const UninstallWait& wait,
+                        const QDateTime& deadline) {
     while (NamedLock::isHeld(kUninstallLock)) {
         if (session.clock().now() >= deadline)
             return false;
@@ -129,13 +129,23 @@ void removeOldVersion(InstallSession& session, InstallRecord& record, InstallLog
              arguments.join(QLatin1Char(' ')));
     if (!QFileInfo(uninstaller).isExecutable())
         reverse(session, record, log, ExitCode::OldVersionNotRemoved, kNotRemovedText);
-    const std::optional<int> exit =
-        session.programs().runAndWait(uninstaller, arguments, session.places.tempFolder);
-    // Started, it ended without an exit code: it was killed or crashed.
-    if (!exit || !waitForUninstaller(session, wait))
+    const QDateTime deadline = session.clock().now().addMSecs(wait.crashAfter.count());
+    const LimitedRun run =
+        session.programs().runWithin(uninstaller, arguments, session.places.tempFolder,
+                                     {session.clock(), session.waiter(), deadline, wait.grace});
+    if (run.end == RunEnd::Unstoppable) {
+        // Putting the data back now could see it removed again: it stays in the carry folder.
+        log.note(QStringLiteral("The old uninstaller could not be ended; the carried data stays "
+                                "in ") +
+                 record.upgradeCarry);
+        log.note(kCrashedText);
+        endRun(session, log, ExitCode::OldUninstallerCrashed, kCrashedText);
+    }
+    // Started, it ended without an exit code (killed or crashed), or was ended at the limit.
+    if (run.end != RunEnd::Exited || !waitForUninstaller(session, wait, deadline))
         reverse(session, record, log, ExitCode::OldUninstallerCrashed, kCrashedText);
-    if (*exit != 0) {
-        log.note(QStringLiteral("The old uninstaller ended with %1").arg(*exit));
+    if (run.exitCode != 0) {
+        log.note(QStringLiteral("The old uninstaller ended with %1").arg(run.exitCode));
         reverse(session, record, log, ExitCode::OldVersionNotRemoved, kNotRemovedText);
     }
     log.note(QStringLiteral("The old version was removed"));

@@ -14,10 +14,13 @@ struct InstallRecord;
 // The old uninstaller holds the lock "OSTRELUNINSTALL" while it works. Once its process has ended
 // the lock is normally free at once; one still held belongs to an uninstall it left running or to
 // another uninstall, which waits up to 2 minutes for the lock itself before it works. Five
-// minutes covers that wait and a slow removal; held longer, the uninstaller counts as crashed.
+// minutes from its start cover that wait and a slow removal; running or holding the lock longer,
+// the uninstaller counts as crashed. Then it is asked to end and, after the grace period, killed,
+// with everything it started.
 struct UninstallWait {
     std::chrono::milliseconds crashAfter{std::chrono::minutes(5)};
     std::chrono::milliseconds poll{250};
+    std::chrono::milliseconds grace{std::chrono::seconds(5)};
 };
 
 // The <UPGRADEFILES> lines with their folders filled in. A line is a file path, or a path in the
@@ -38,9 +41,11 @@ void recoverInterruptedUpgrade(InstallSession& session, InstallLog& log);
 // UPGRADELEAVEOLD, removes the old version with its uninstaller, " /AUTO /NS" (" /NR" as well
 // with UPGRADELEAVEOLDREGISTRY, whose old <REGISTRY> lines join this install's uninstall registry
 // list; unreadable: exit 13), waiting while it holds its lock. An uninstaller that cannot run or
-// fails ends the run with 9, one that crashed or holds the lock too long with 10, each after the
-// carried files were put back. When the old folder is the new one, it is made again. Nothing for
-// other runs.
+// fails ends the run with 9, one that crashed, runs or holds the lock too long with 10, each after
+// the carried files were put back - one that runs too long once it was ended. One that cannot be
+// ended might still remove what would be put back: the run ends with 10 and leaves the files
+// in the carry folder for the next run to put back. When the old folder is the new one, it is
+// made again. Nothing for other runs.
 void prepareUpgrade(InstallSession& session, InstallRecord& record, InstallLog& log,
                     const UninstallWait& wait = {});
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/clock.h"
 #include "setup/engine/prerequisite_checks.h"
 #include "setup/engine/program_runner.h"
 
@@ -38,9 +39,22 @@ public:
         return 0;
     }
 
+    // Runs the program as runAndWait() does; one whose action moved the clock to the limit or
+    // past it counts as stopped there (unless `unstoppable`), whatever it did before.
+    LimitedRun runWithin(const QString& program, const QStringList& arguments,
+                         const QString& workingFolder, const RunLimit& limit) override {
+        deadlines.append(limit.deadline);
+        const std::optional<int> exit = runAndWait(program, arguments, workingFolder);
+        if (limit.clock.now() >= limit.deadline)
+            return {unstoppable ? RunEnd::Unstoppable : RunEnd::Stopped};
+        return exit ? LimitedRun{RunEnd::Exited, *exit} : LimitedRun{};
+    }
+
     // A checking program that writes this verdict; a null text writes none.
     QHash<QString, QString> verdicts;
     // Any other program: what it does, and its exit code.
     QHash<QString, std::function<std::optional<int>(const Call&)>> actions;
     QList<Call> calls;
+    QList<QDateTime> deadlines; // of the runs with a limit
+    bool unstoppable = false;
 };

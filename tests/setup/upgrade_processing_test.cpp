@@ -90,6 +90,7 @@ public:
         runner_.actions[QStringLiteral("uninstall")] = [this](const FakeProgramRunner::Call&) {
             // The old uninstaller takes its folder away, data and all.
             QDir(oldFolder()).removeRecursively();
+            clock_.advance(uninstallerSeconds_);
             return uninstallerExit_;
         };
         waiter_.onWait = [this] { clock_.advance(1); };
@@ -118,6 +119,7 @@ public:
 
     FakeProgramRunner runner_;
     std::optional<int> uninstallerExit_ = 0;
+    qint64 uninstallerSeconds_ = 0; // how long it runs
     InstallLog log_{clock_};
     InstallRecord record_;
     UninstallWait wait_{std::chrono::seconds(4), std::chrono::seconds(1)};
@@ -131,6 +133,7 @@ TEST_P(UpgradeProcessingTest, RemovesTheOldVersionOrEndsWithTheDataBack) {
         test.arrange(*this);
     std::optional<ExitCode> exit;
     QString endMessage;
+    const QDateTime start = clock_.now();
     try {
         prepareUpgrade(session_, record_, log_, wait_);
     } catch (const InstallerStop& stop) {
@@ -147,6 +150,8 @@ TEST_P(UpgradeProcessingTest, RemovesTheOldVersionOrEndsWithTheDataBack) {
         EXPECT_EQ(runner_.calls[0].program, uninstaller());
         EXPECT_EQ(runner_.calls[0].arguments,
                   QStringList{information()} + test.uninstallerArguments);
+        // The limit counts from its start.
+        EXPECT_EQ(runner_.deadlines, QList<QDateTime>{start.addMSecs(wait_.crashAfter.count())});
     }
     if (exit) {
         // The data is where it was, and nothing is left to put back.
@@ -214,6 +219,39 @@ INSTANTIATE_TEST_SUITE_P(
                     QStringList{kNotRemoved, kReversal}, kReversed, kRemoval},
         UpgradeCase{"UninstallerCrashes", nullptr, std::nullopt, ExitCode::OldUninstallerCrashed,
                     QStringList{kCrashed, kReversal}, kReversed, kRemoval},
+        // It hangs, after it removed the data: ended at the limit, then the data goes back.
+        UpgradeCase{"UninstallerHangs",
+                    [](UpgradeProcessingTest& test) { test.uninstallerSeconds_ = 5; },
+                    0,
+                    ExitCode::OldUninstallerCrashed,
+                    {kCrashed, kReversal},
+                    kReversed,
+                    kRemoval},
+        UpgradeCase{"SlowUninstallerInTime",
+                    [](UpgradeProcessingTest& test) { test.uninstallerSeconds_ = 3; },
+                    0,
+                    std::nullopt,
+                    {},
+                    {},
+                    kRemoval},
+        // The wait for its lock ends at the same limit, counted from the uninstaller's start.
+        UpgradeCase{"LockWaitEndsAtTheSameLimit",
+                    [](UpgradeProcessingTest& test) {
+                        test.uninstallerSeconds_ = 3;
+                        test.heldLock_ =
+                            std::make_unique<NamedLock>(QStringLiteral("OSTRELUNINSTALL"));
+                        ASSERT_TRUE(test.heldLock_->tryLock());
+                        test.waiter_.onWait = [&test] {
+                            test.clock_.advance(1);
+                            if (test.waiter_.waits.size() == 2)
+                                test.heldLock_->unlock();
+                        };
+                    },
+                    0,
+                    ExitCode::OldUninstallerCrashed,
+                    {kCrashed, kReversal},
+                    kReversed,
+                    kRemoval},
         // Something it started still holds its lock after the crash time.
         UpgradeCase{"LockHeldTooLong",
                     [](UpgradeProcessingTest& test) {
@@ -243,6 +281,29 @@ INSTANTIATE_TEST_SUITE_P(
                     {},
                     kRemoval}),
     [](const testing::TestParamInfo<UpgradeCase>& info) { return info.param.name; });
+
+// An uninstaller that cannot be ended at the limit might still remove what would be put back:
+// the data stays in the carry folder, and the next run puts it back.
+TEST_F(UpgradeProcessingTest, AnUninstallerThatCannotBeEndedLeavesTheDataToTheNextRun) {
+    runner_.unstoppable = true;
+    uninstallerSeconds_ = 5;
+    try {
+        prepareUpgrade(session_, record_, log_, wait_);
+        ADD_FAILURE() << "the upgrade went on";
+    } catch (const InstallerStop& stop) {
+        EXPECT_EQ(stop.code(), ExitCode::OldUninstallerCrashed);
+        EXPECT_EQ(stop.message(), kCrashed);
+    }
+    EXPECT_TRUE(noticeTexts().isEmpty());
+    EXPECT_EQ(readFile(oldFolder() + QStringLiteral("/log.db")), "<missing>");
+    ASSERT_EQ(carriedFiles(carry()).size(), 2);
+
+    session_.previousVersion.reset();
+    recoverInterruptedUpgrade(session_, log_);
+    EXPECT_EQ(readFile(oldFolder() + QStringLiteral("/log.db")), "records");
+    EXPECT_EQ(readFile(oldFolder() + QStringLiteral("/conf/settings.ini")), "settings");
+    EXPECT_FALSE(QFileInfo::exists(carry()));
+}
 
 TEST_F(UpgradeProcessingTest, KeepingTheOldVersionCarriesTheDataWithoutRemovingIt) {
     session_.description.program.upgradeLeaveOld = true;
