@@ -15,8 +15,8 @@ struct InstallRecord;
 // the lock is normally free at once; one still held belongs to an uninstall it left running or to
 // another uninstall, which waits up to 2 minutes for the lock itself before it works. Five
 // minutes from its start cover that wait and a slow removal; running or holding the lock longer,
-// the uninstaller counts as crashed. Then it is asked to end and, after the grace period, killed,
-// with everything it started.
+// the uninstaller counts as crashed. Still running then, it is asked to end and, after the grace
+// period, killed, with everything it started.
 struct UninstallWait {
     std::chrono::milliseconds crashAfter{std::chrono::minutes(5)};
     std::chrono::milliseconds poll{250};
