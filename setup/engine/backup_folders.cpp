@@ -1,5 +1,9 @@
 #include "setup/engine/backup_folders.h"
 
+#include "setup/engine/install_record.h"
+
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 BackupFolders installBackupFolders(const QString& programFolder) {
@@ -12,4 +16,14 @@ BackupFolders patchBackupFolders(const QString& uninstallInformation) {
     const QString named = information.path() + QLatin1Char('/') + information.completeBaseName();
     return {named + QStringLiteral("-OverwriteFileBackups"),
             named + QStringLiteral("-SystemFileBackups")};
+}
+
+void discardBackups(const QList<FileBackup>& backups) {
+    if (backups.isEmpty())
+        return;
+    for (const FileBackup& backup : backups)
+        QFile::remove(backup.copy);
+    const QString folder = QFileInfo(backups.first().copy).path();
+    QFile::remove(folder + QStringLiteral("/ovindex.dat"));
+    QDir().rmdir(folder);
 }

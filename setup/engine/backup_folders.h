@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 // Where an install saves the files it replaces before replacing them: each folder holds the
@@ -21,3 +22,9 @@ BackupFolders installBackupFolders(const QString& programFolder);
 // in the patched program's folder, where the program's uninstall restores from the program's
 // backups and every other patch keeps its own.
 BackupFolders patchBackupFolders(const QString& uninstallInformation);
+
+struct FileBackup;
+
+// Deletes the backups, their folder's index and the folder once empty: the files they saved will
+// never be put back (a patch that cannot be removed, once it is applied).
+void discardBackups(const QList<FileBackup>& backups);

@@ -3,6 +3,7 @@
 #include "platform/clock.h"
 #include "platform/waiter.h"
 #include "setup/engine/already_installed.h"
+#include "setup/engine/backup_folders.h"
 #include "setup/engine/hidden_keys.h"
 #include "setup/engine/install_cancel.h"
 #include "setup/engine/install_finish.h"
@@ -112,6 +113,11 @@ void installPatch(InstallSession& session) {
         session.checkCancelled();
     } catch (const InstallCancelled&) {
         cancelInstall(session, record, log);
+    }
+    // Without an uninstall nothing will put the replaced files back.
+    if (!session.description.program.hasUninstallSupport()) {
+        discardBackups(record.overwriteBackups);
+        discardBackups(record.systemFileBackups);
     }
     log.close(session);
     session.restartRequired = session.description.misc.reboot == 1;

@@ -248,6 +248,22 @@ TEST_F(PatchEndToEndTest, APatchUninstalledAlonePutsTheProgramBack) {
     expectProgramUninstalls();
 }
 
+// A patch that cannot be removed keeps no backups once applied: nothing would put them back, and
+// they would keep the program's uninstall from removing its folder.
+TEST_F(PatchEndToEndTest, APatchWithoutUninstallKeepsNoBackups) {
+    installProgram();
+    build("<PROGRAMINFO>\r\nNAME:Tallyhour Patch\r\nVERSION:1\r\nTYPE:PATCH\r\n"
+          "PATCHTHIS:Tallyhour 1.3\r\nUNINSTALLSUPPORT:0\r\n</PROGRAMINFO>\r\n"
+          "<INSTALL>\r\npatch\\tallyhour <TO> <PROGRAMFOLDER>\r\n</INSTALL>\r\n");
+    ASSERT_EQ(setup({}), 0) << errors_.toStdString();
+    EXPECT_EQ(sandbox_.read(QStringLiteral("work/Apps/Tallyhour/tallyhour")),
+              "program 1.3 patched");
+    EXPECT_EQ(files(programFolder()), (QStringList{QStringLiteral("Ostrelun.dat"),
+                                                   QStringLiteral("Uninstall-Tallyhour.exe"),
+                                                   QStringLiteral("tallyhour")}));
+    expectProgramUninstalls();
+}
+
 // Two patches: the program's uninstall takes the newer one back first; the newer one uninstalled
 // alone leaves the older one's files.
 class TwoPatchesTest : public PatchEndToEndTest, public testing::WithParamInterface<bool> {};
