@@ -18,7 +18,7 @@ constexpr int kRunDeadlineMs = 60000;
 SetupSandbox::SetupSandbox() {
     valid_ = dir_.isValid();
     for (const char* folder :
-         {"root/tmp", "root/run", "home/.config", "home/.local/state", "tmp", "source", "work"})
+         {"root/tmp", "root/run", "home/.config", "state", "tmp", "source", "work"})
         valid_ = valid_ && QDir(dir_.path()).mkpath(QLatin1String(folder));
     valid_ = valid_ && QDir().mkpath(stateFolder());
 }
@@ -35,7 +35,7 @@ QProcessEnvironment SetupSandbox::environment() const {
     environment.insert(QStringLiteral("TALLYHOUR_ROOT"), path(QStringLiteral("root")));
     environment.insert(QStringLiteral("HOME"), path(QStringLiteral("home")));
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), path(QStringLiteral("home/.config")));
-    environment.insert(QStringLiteral("XDG_STATE_HOME"), path(QStringLiteral("home/.local/state")));
+    environment.insert(QStringLiteral("XDG_STATE_HOME"), path(QStringLiteral("state")));
     environment.insert(QStringLiteral("TMPDIR"), path(QStringLiteral("tmp")));
     return environment;
 }
@@ -54,7 +54,7 @@ RegistryHivePaths SetupSandbox::registryHives() const {
 
 QString SetupSandbox::stateFolder() const {
     if (::geteuid() != 0)
-        return path(QStringLiteral("home/.local/state"));
+        return path(QStringLiteral("state"));
     const std::optional<Account> root = accountById(0);
     return path(QStringLiteral("root")) + (root ? root->home : QString()) +
            QStringLiteral("/.local/state");

@@ -12,7 +12,8 @@
 // machine's registry hive, system folders or desktop.
 //   root/    TALLYHOUR_ROOT, with root/tmp (the fallback temporary folder), root/run and root's
 //            state folder (they are there on every machine; runs as root keep state there)
-//   home/    HOME; home/.config is XDG_CONFIG_HOME, home/.local/state XDG_STATE_HOME
+//   home/    HOME; home/.config is XDG_CONFIG_HOME
+//   state/   XDG_STATE_HOME (apart from home/, whose folders the install records as it makes them)
 //   tmp/     TMPDIR
 //   source/  a folder for packages and descriptions
 //   work/    a scratch folder
@@ -31,7 +32,7 @@ public:
     // The registry hives that runs in the sandbox use.
     RegistryHivePaths registryHives() const;
     // Where runs in the sandbox keep state (platform/state_folder.h): root's under the system
-    // root, anyone else's home/.local/state.
+    // root, anyone else's state/.
     QString stateFolder() const;
 
     struct Run {
