@@ -62,6 +62,19 @@ std::optional<ProcessStat> statOf(const QByteArray& processFolder) {
     return ProcessStat{fields[0].at(0), fields[1].toLongLong(), fields[2].toLongLong()};
 }
 
+// The process numbers of the table (the numbered entries of the proc folder), each once.
+std::vector<QByteArray> processNumbers(const QByteArray& root) {
+    std::vector<QByteArray> numbers;
+    const std::unique_ptr<DIR, int (*)(DIR*)> table(::opendir(root.constData()), ::closedir);
+    if (!table)
+        return numbers;
+    while (const dirent* entry = ::readdir(table.get())) {
+        if (isProcessNumber(entry->d_name))
+            numbers.emplace_back(entry->d_name);
+    }
+    return numbers;
+}
+
 bool isInside(const QString& path, const QString& folder) {
     const QString cleanFolder = QDir::cleanPath(folder);
     if (cleanFolder.isEmpty())
@@ -80,15 +93,10 @@ ProcessTable::ProcessTable(const QString& procRoot) : root_(QFile::encodeName(pr
 
 std::vector<RunningProcess> ProcessTable::processes() const {
     std::vector<RunningProcess> found;
-    const std::unique_ptr<DIR, int (*)(DIR*)> table(::opendir(root_.constData()), ::closedir);
-    if (!table)
-        return found;
-    while (const dirent* entry = ::readdir(table.get())) {
-        if (!isProcessNumber(entry->d_name))
-            continue;
-        const QString executable = executableOf(root_ + entry->d_name + '/');
+    for (const QByteArray& number : processNumbers(root_)) {
+        const QString executable = executableOf(root_ + number + '/');
         if (!executable.isEmpty())
-            found.push_back({QByteArray(entry->d_name).toLongLong(), executable});
+            found.push_back({number.toLongLong(), executable});
     }
     return found;
 }
@@ -112,13 +120,8 @@ bool ProcessTable::hasEnded(qint64 pid) const {
 }
 
 bool ProcessTable::groupHasEnded(qint64 group) const {
-    const std::unique_ptr<DIR, int (*)(DIR*)> table(::opendir(root_.constData()), ::closedir);
-    if (!table)
-        return true;
-    while (const dirent* entry = ::readdir(table.get())) {
-        if (!isProcessNumber(entry->d_name))
-            continue;
-        const std::optional<ProcessStat> stat = statOf(root_ + entry->d_name + '/');
+    for (const QByteArray& number : processNumbers(root_)) {
+        const std::optional<ProcessStat> stat = statOf(root_ + number + '/');
         if (stat && stat->group == group && !stat->ended())
             return false;
     }

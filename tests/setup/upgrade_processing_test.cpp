@@ -110,6 +110,19 @@ public:
         QFile file(path);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
     }
+    // Something holds the uninstaller's lock; with freedAtSecondWait it lets go at the second
+    // wait.
+    void holdUninstallLock(bool freedAtSecondWait) {
+        heldLock_ = std::make_unique<NamedLock>(QStringLiteral("OSTRELUNINSTALL"));
+        ASSERT_TRUE(heldLock_->tryLock());
+        if (!freedAtSecondWait)
+            return;
+        waiter_.onWait = [this] {
+            clock_.advance(1);
+            if (waiter_.waits.size() == 2)
+                heldLock_->unlock();
+        };
+    }
     QStringList noticeTexts() const {
         QStringList texts;
         for (const NoticeContent& notice : ui_.notices)
@@ -238,14 +251,7 @@ INSTANTIATE_TEST_SUITE_P(
         UpgradeCase{"LockWaitEndsAtTheSameLimit",
                     [](UpgradeProcessingTest& test) {
                         test.uninstallerSeconds_ = 3;
-                        test.heldLock_ =
-                            std::make_unique<NamedLock>(QStringLiteral("OSTRELUNINSTALL"));
-                        ASSERT_TRUE(test.heldLock_->tryLock());
-                        test.waiter_.onWait = [&test] {
-                            test.clock_.advance(1);
-                            if (test.waiter_.waits.size() == 2)
-                                test.heldLock_->unlock();
-                        };
+                        test.holdUninstallLock(true);
                     },
                     0,
                     ExitCode::OldUninstallerCrashed,
@@ -254,27 +260,14 @@ INSTANTIATE_TEST_SUITE_P(
                     kRemoval},
         // Something it started still holds its lock after the crash time.
         UpgradeCase{"LockHeldTooLong",
-                    [](UpgradeProcessingTest& test) {
-                        test.heldLock_ =
-                            std::make_unique<NamedLock>(QStringLiteral("OSTRELUNINSTALL"));
-                        ASSERT_TRUE(test.heldLock_->tryLock());
-                    },
+                    [](UpgradeProcessingTest& test) { test.holdUninstallLock(false); },
                     0,
                     ExitCode::OldUninstallerCrashed,
                     {kCrashed, kReversal},
                     kReversed,
                     kRemoval},
         UpgradeCase{"LockFreedInTime",
-                    [](UpgradeProcessingTest& test) {
-                        test.heldLock_ =
-                            std::make_unique<NamedLock>(QStringLiteral("OSTRELUNINSTALL"));
-                        ASSERT_TRUE(test.heldLock_->tryLock());
-                        test.waiter_.onWait = [&test] {
-                            test.clock_.advance(1);
-                            if (test.waiter_.waits.size() == 2)
-                                test.heldLock_->unlock();
-                        };
-                    },
+                    [](UpgradeProcessingTest& test) { test.holdUninstallLock(true); },
                     0,
                     std::nullopt,
                     {},
