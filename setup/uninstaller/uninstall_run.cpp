@@ -100,7 +100,11 @@ UninstallInformation readInformation(const QString& path) {
 // put into the patched program's information) takes this run's lock over instead of waiting for
 // this run to end. No other program gets it: one that left a child running would keep the lock
 // held after this run, and every later uninstall and upgrade would wait for it in vain.
-void runPrograms(const QStringList& lines, const QString& programFolder, const NamedLock& lock) {
+// Returns the lines of such uninstalls that failed: what they should have removed is still
+// there. Other programs are the install's own business; how they end changes nothing.
+QStringList runPrograms(const QStringList& lines, const QString& programFolder,
+                        const NamedLock& lock) {
+    QStringList failed;
     for (QString line : lines) {
         const bool noWait = line.trimmed().endsWith(QLatin1String("<NOWAIT>"), Qt::CaseInsensitive);
         if (noWait)
@@ -115,12 +119,16 @@ void runPrograms(const QStringList& lines, const QString& programFolder, const N
         }
         QProcess process;
         process.setWorkingDirectory(programFolder);
-        if (isThisProgram(QDir(programFolder).absoluteFilePath(program)))
+        const bool uninstall = isThisProgram(QDir(programFolder).absoluteFilePath(program));
+        if (uninstall)
             lock.handTo(process);
         process.start(program, arguments);
-        if (process.waitForStarted())
-            process.waitForFinished(-1);
+        const bool ended = process.waitForStarted() && process.waitForFinished(-1);
+        if (uninstall &&
+            (!ended || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0))
+            failed << line.trimmed();
     }
+    return failed;
 }
 
 void applyRegistry(const QStringList& lines, RegistryStore& store, const QString& programFolder) {
@@ -289,7 +297,7 @@ UninstallOutcome runUninstall(const UninstallRequest& request, UninstallContext&
     if (!request.automatic && !messages.ask(messages.text(UninstallText::Question).arg(title)))
         return {UninstallExit::Declined, {}};
 
-    runPrograms(information.runPrograms, plan.programFolder, lock);
+    QStringList failed = runPrograms(information.runPrograms, plan.programFolder, lock);
     applyTasks(information, context.environment, messages);
     restoreRights(information.changedRights, context.registry, messages);
     restorePermissions(information.permissionLines, messages);
@@ -301,7 +309,7 @@ UninstallOutcome runUninstall(const UninstallRequest& request, UninstallContext&
         messages.tell(
             messages.text(UninstallText::RegistryUnchanged).arg(QString::fromUtf8(error.what())));
     }
-    QStringList failed = changeFiles(plan, context.environment, context.registry);
+    failed << changeFiles(plan, context.environment, context.registry);
     // Also when run through that very line: the program's uninstaller has read its file already.
     if (information.type.compare(QLatin1String("PATCH"), Qt::CaseInsensitive) == 0)
         failed << takeOutPatchLines(plan.informationFile);

@@ -18,7 +18,8 @@ enum class UninstallExit : int {
     Refused = 3,               // it asks to touch what the install did not make
     Declined = 4,              // the user answered No
     AnotherRunning = 5,        // another uninstall held "OSTRELUNINSTALL" too long
-    PartlyRemoved = 6,         // some files or folders could not be removed
+    PartlyRemoved = 6,         // some files or folders could not be removed, or a patch's
+                               // uninstall this one ran failed
     AdministratorRequired = 7, // the install was for every user (ADMINREQ:1) and this is no root
 };
 

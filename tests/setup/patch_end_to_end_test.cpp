@@ -248,6 +248,19 @@ TEST_F(PatchEndToEndTest, APatchUninstalledAlonePutsTheProgramBack) {
     expectProgramUninstalls();
 }
 
+// The patch's uninstall fails (its information file is gone): the program's uninstall does not
+// claim it removed everything, and names the patch's uninstall that failed.
+TEST_F(PatchEndToEndTest, AFailingPatchUninstallLeavesTheProgramPartlyRemoved) {
+    installProgram();
+    build(kPatch);
+    ASSERT_EQ(setup({}), 0) << errors_.toStdString();
+    ASSERT_TRUE(QFile::remove(information("Ostrelun1.dat")));
+
+    EXPECT_EQ(uninstall({information(), QStringLiteral("/AUTO")}), 6) << errors_.toStdString();
+    EXPECT_TRUE(errors_.contains(information("Ostrelun1.dat"))) << errors_.toStdString();
+    EXPECT_TRUE(entryExists(QStringLiteral("Tallyhour Patch 1")));
+}
+
 // A patch that cannot be removed keeps no backups once applied: nothing would put them back, and
 // they would keep the program's uninstall from removing its folder.
 TEST_F(PatchEndToEndTest, APatchWithoutUninstallKeepsNoBackups) {
