@@ -291,6 +291,11 @@ void copyEntry(const CopyEntry& entry, CopyRun& run) {
     } catch (const Error& error) {
         throw installError(error);
     }
+    if (!created && run.destination.leftovers.contains(entry.target)) {
+        const qint64 copied = stage(entry, true, run.record, run.staged);
+        afterCopy(entry, copied, QFileInfo(entry.source).size(), run);
+        return;
+    }
     if (!created) {
         replaceEntry(entry, run);
         return;

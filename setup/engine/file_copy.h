@@ -26,6 +26,9 @@ struct CopyDestination {
     // A patch replaces files of the program folder: each is saved to the backups first, and the
     // new file takes the permissions of the one it replaces.
     bool patch = false;
+    // Targets in the program folder that a killed run's copy left: replaced whole, whatever they
+    // hold, without a backup or a version check.
+    QStringList leftovers = {};
 };
 
 // A shared library by its name: "*.so" or "*.so.N..." here, and the ".dll" and ".ocx" names of

@@ -119,7 +119,7 @@ bool runInstall(InstallSession& session, InstallLog& log, InstallRecord& record)
         if (const std::optional<QString> restorePoint = restorePointLine(session))
             log.step(*restorePoint);
         // Before the check for files in the folder: an upgrade into the old folder removes them.
-        recoverInterruptedUpgrade(session, log);
+        const QList<CarriedFile> recovered = recoverInterruptedUpgrade(session, log);
         prepareUpgrade(session, record, log);
         // Only now: the old version's uninstaller may have removed the store's folders with the
         // entry it took away, and this run's writes make them again.
@@ -138,8 +138,14 @@ bool runInstall(InstallSession& session, InstallLog& log, InstallRecord& record)
         log.begin(QStringLiteral("copying files"));
         // A patch replaces files of the program it patches.
         const bool patch = session.description.program.type == InstallType::Patch;
-        const QStringList existing =
+        QStringList existing =
             patch ? QStringList() : existingProgramFiles(entries, session.program.path);
+        const QStringList leftovers =
+            killedUpgradeLeftovers(recovered, existing, session.program.path);
+        for (const QString& file : leftovers) {
+            log.note(QStringLiteral("Left by an upgrade that ended halfway, replaced: ") + file);
+            existing.removeOne(file);
+        }
         if (!existing.isEmpty()) {
             log.note(QStringLiteral("File already exists in the program folder: ") +
                      existing.first());
@@ -161,7 +167,8 @@ bool runInstall(InstallSession& session, InstallLog& log, InstallRecord& record)
         // chosen before the copy.
         const QString information = patch ? uninstallInformationPath(folder) : QString();
         const CopyDestination destination{
-            folder, patch ? patchBackupFolders(information) : installBackupFolders(folder), patch};
+            folder, patch ? patchBackupFolders(information) : installBackupFolders(folder), patch,
+            leftovers};
         const bool silent = session.mode.ui == UiMode::Silent;
         keptFiles = copyFiles(
             entries, destination, record, log,

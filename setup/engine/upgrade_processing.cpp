@@ -16,6 +16,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 
 namespace {
 
@@ -168,23 +169,45 @@ QList<UpgradeFile> upgradeFiles(const InstallSession& session, const QString& ol
     return files;
 }
 
-void recoverInterruptedUpgrade(InstallSession& session, InstallLog& log) {
+QList<CarriedFile> recoverInterruptedUpgrade(InstallSession& session, InstallLog& log) {
     if (!mayUpgrade(session))
-        return;
+        return {};
     const QString folder = upgradeCarryFolder(session.places.stateFolder);
     if (!QFileInfo(folder).isDir())
-        return;
-    if (carriedFiles(folder).isEmpty()) {
+        return {};
+    const QList<CarriedFile> carried = carriedFiles(folder);
+    if (carried.isEmpty()) {
         // Ended before anything was carried, or not this user's to read: nothing to put back.
         log.note(QStringLiteral("Left from an earlier upgrade, without data: ") + folder);
         removeCarryFolder(folder);
-        return;
+        return {};
     }
     log.note(QStringLiteral("An earlier upgrade ended halfway; putting its data back from ") +
              folder);
     session.tell(kInterruptedText);
     logFailures(log, QStringLiteral("could not put back "), putBackCarriedFiles(folder));
     session.tell(kRecoveredText);
+    return carried;
+}
+
+QStringList killedUpgradeLeftovers(const QList<CarriedFile>& recovered, const QStringList& existing,
+                                   const QString& programFolder) {
+    const QString folder = QDir::cleanPath(programFolder) + QLatin1Char('/');
+    QSet<QString> carried;
+    bool intoThisFolder = false;
+    for (const CarriedFile& file : recovered) {
+        const QString destination = QDir::cleanPath(file.file.destination);
+        intoThisFolder = intoThisFolder || destination.startsWith(folder);
+        carried << destination << QDir::cleanPath(file.file.original);
+    }
+    if (!intoThisFolder)
+        return {};
+    QStringList leftovers;
+    for (const QString& file : existing) {
+        if (!carried.contains(QDir::cleanPath(file)))
+            leftovers << file;
+    }
+    return leftovers;
 }
 
 void prepareUpgrade(InstallSession& session, InstallRecord& record, InstallLog& log,

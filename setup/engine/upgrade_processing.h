@@ -33,8 +33,17 @@ QList<UpgradeFile> upgradeFiles(const InstallSession& session, const QString& ol
 // A run that may upgrade (APPWITHUPGRADE, UPGRADEONLY), found an old version or not: an
 // "OstrelUpgradeTemp" left by an earlier upgrade that ended halfway (perhaps after the old
 // version was removed, so that none is found now) holds the user's data; it is told, put back to
-// where it came from, and the run goes on.
-void recoverInterruptedUpgrade(InstallSession& session, InstallLog& log);
+// where it came from, and the run goes on. Returns the carried files it found (none when there
+// was nothing to put back).
+QList<CarriedFile> recoverInterruptedUpgrade(InstallSession& session, InstallLog& log);
+
+// The files that the copy of an upgrade killed halfway left in the program folder, once its data
+// is back (recovered): of the install's targets that exist, those in the folder that upgrade was
+// installing into (one of its carried files goes there) that are not carried files themselves.
+// The copy replaces them: else that folder, which holds the user's data, could never be installed
+// into again (every run would end with 35).
+QStringList killedUpgradeLeftovers(const QList<CarriedFile>& recovered, const QStringList& existing,
+                                   const QString& programFolder);
 
 // Before an upgrade installs: reads the old version's uninstall information (unreadable: exit 8),
 // carries the <UPGRADEFILES> into "OstrelUpgradeTemp" (kept in record.upgradeCarry) and, unless

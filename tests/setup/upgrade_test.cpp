@@ -139,15 +139,43 @@ TEST_F(UpgradeTest, AnOldVersionThatCannotBeRemovedEndsWithItsDataInPlace) {
 }
 
 // After an upgrade was killed once the old version went, the next run finds no version to
-// upgrade, puts the data back first and installs.
+// upgrade, puts the data back first and installs - also over what the killed run's copy left in
+// the folder, which would otherwise end every later run with 35.
 TEST_F(UpgradeTest, ANextRunPutsBackTheDataAKilledUpgradeLeft) {
-    killUpgradeAfterTheRemoval();
-    buildPackage(version2());
-    ASSERT_EQ(install(programFolder()), 0) << errors_.toStdString();
-    EXPECT_EQ(data(programFolder(), QStringLiteral("log.db")), "the user's records");
-    EXPECT_EQ(data(programFolder(), QStringLiteral("tallyhour")), "version 2");
-    EXPECT_TRUE(entryExists(QStringLiteral("2.0")));
-    EXPECT_FALSE(QFileInfo::exists(carry()));
+    const struct {
+        const char* name;
+        QStringList leftovers; // written partly by the killed run's copy
+    } cases[] = {
+        {"killed before the copy", {}},
+        {"killed during the copy",
+         {QStringLiteral("tallyhour"), QStringLiteral("Uninstall-Tallyhour.exe")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        killUpgradeAfterTheRemoval();
+        for (const QString& file : c.leftovers)
+            sandbox_.write(QStringLiteral("work/Apps/Tallyhour/") + file, "vers");
+        buildPackage(version2());
+        ASSERT_EQ(install(programFolder()), 0) << errors_.toStdString();
+        EXPECT_EQ(data(programFolder(), QStringLiteral("log.db")), "the user's records");
+        EXPECT_EQ(data(programFolder(), QStringLiteral("tallyhour")), "version 2");
+        EXPECT_TRUE(entryExists(QStringLiteral("2.0")));
+        EXPECT_FALSE(QFileInfo::exists(carry()));
+        // The uninstaller is whole again: version 2 uninstalls, and the data stays.
+        const SetupSandbox::Run removed = sandbox_.run(
+            programFolder() + QStringLiteral("/Uninstall-Tallyhour.exe"),
+            {programFolder() + QStringLiteral("/Ostrelun.dat"), QStringLiteral("/AUTO")},
+            path(QStringLiteral("work")), sandbox_.installEnvironment());
+        ASSERT_EQ(removed.exitCode, 0) << removed.errors.toStdString();
+        EXPECT_FALSE(entryExists(QStringLiteral("2.0")));
+        EXPECT_EQ(data(programFolder(), QStringLiteral("tallyhour")), "<missing>");
+        EXPECT_EQ(data(programFolder(), QStringLiteral("log.db")), "the user's records");
+        // Back to version 1 with its data for the next case.
+        sandbox_.write(QStringLiteral("source/tallyhour"), "version 1");
+        buildPackage(version1());
+        ASSERT_EQ(install(programFolder()), 0) << errors_.toStdString();
+        sandbox_.write(QStringLiteral("source/tallyhour"), "version 2");
+    }
 }
 
 // A run as root through sudo may carry the caller's HOME and XDG variables or not: whichever the
