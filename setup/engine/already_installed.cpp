@@ -10,11 +10,13 @@ namespace {
 constexpr RegistryRoot kRoots[] = {RegistryRoot::CurrentUser, RegistryRoot::LocalMachine};
 
 // A hive this user may not change (the machine hive of a user install) keeps its entry; the
-// install proceeds as "/CLEAR" asks.
+// install proceeds as "/CLEAR" asks. A hive without the entry is left alone: a user may not even
+// make the machine hive's folder.
 void deleteEntries(RegistryStore& registry, const QString& key) {
     for (const RegistryRoot root : kRoots) {
         try {
-            registry.deleteKey(root, key);
+            if (registry.keyExists(root, key))
+                registry.deleteKey(root, key);
         } catch (const Error& error) {
             qCWarning(setupEngine).noquote() << error.className() << ": " << error.what();
         }
