@@ -10,7 +10,8 @@
 
 namespace {
 
-QByteArray uninstallerProgram(InstallSession& session, InstallLog& log) {
+// Nothing when the package carries none.
+std::optional<QByteArray> uninstallerProgram(InstallSession& session, InstallLog& log) {
     const QString testCopy = session.places.sourceFolder + QStringLiteral("/OstrelUninstaller.exe");
     if (QFileInfo(testCopy).isFile()) {
         log.note(QStringLiteral("Uninstaller TEST mode - using OstrelUninstaller.exe in current "
@@ -22,7 +23,7 @@ QByteArray uninstallerProgram(InstallSession& session, InstallLog& log) {
     }
     PayloadFile payload(session.places.programFile);
     if (!payload.index().contains(payload_id::uninstaller))
-        throw PayloadError("the setup program carries no uninstaller");
+        return std::nullopt;
     return payload.readEntry(payload_id::uninstaller);
 }
 
@@ -42,7 +43,14 @@ std::optional<CopyEntry> uninstallerEntry(InstallSession& session, InstallLog& l
     const QString name = installedUninstallerName(session);
     const QString temporary = session.places.tempFolder + QStringLiteral("/S-") + name;
     try {
-        writeProgramAtomically(temporary, uninstallerProgram(session, log));
+        const std::optional<QByteArray> program = uninstallerProgram(session, log);
+        if (!program) {
+            // A patch without one of its own keeps the patched program's, already in place.
+            if (session.description.program.type == InstallType::Patch && session.previousVersion)
+                return std::nullopt;
+            throw PayloadError("the setup program carries no uninstaller");
+        }
+        writeProgramAtomically(temporary, *program);
     } catch (const Error& error) {
         log.note(QStringLiteral("ERROR: the uninstaller cannot be installed: ") +
                  QString::fromStdString(error.what()));

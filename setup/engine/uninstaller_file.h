@@ -23,5 +23,5 @@ QString installedUninstallerName(const InstallSession& session);
 // (replacing an older copy, deleted at the end of the run) from the setup program's payload, or
 // copied from "OstrelUninstaller.exe" in the source folder when there is one (test mode). The
 // target is the program folder. Nothing, logged, when the package carries no uninstaller or the
-// copy cannot be made.
+// copy cannot be made; nothing, unlogged, for a patch without one, which uses its program's.
 std::optional<CopyEntry> uninstallerEntry(InstallSession& session, InstallLog& log);

@@ -76,8 +76,8 @@ protected:
             .keyExists(entryRoot(), kUninstallKey + title);
     }
 
-    void build(const QByteArray& description) {
-        const SetupSandbox::Run built = sandbox_.buildPackage(description, true);
+    void build(const QByteArray& description, bool withUninstaller = true) {
+        const SetupSandbox::Run built = sandbox_.buildPackage(description, withUninstaller);
         ASSERT_EQ(built.exitCode, 0) << built.errors.toStdString();
     }
     int setup(const QStringList& switches) {
@@ -173,6 +173,22 @@ TEST_F(PatchEndToEndTest, PatchOnAnInstalledProgramGoesWithItsUninstall) {
     EXPECT_FALSE(entryExists(QStringLiteral("Tallyhour Patch 1")));
     EXPECT_FALSE(entryExists(QStringLiteral("Tallyhour 1.3")));
     EXPECT_EQ(files(applications()), QStringList());
+}
+
+// A patch package without an uninstaller of its own, as patches are made: it uses the program's,
+// logs no error for the missing one, and goes with the program's uninstall.
+TEST_F(PatchEndToEndTest, APatchWithoutItsOwnUninstallerUsesTheProgramsOne) {
+    installProgram();
+    build(kPatch, false);
+    ASSERT_EQ(setup({}), 0) << errors_.toStdString();
+    const QByteArray log = sandbox_.read(QStringLiteral("source/Install Log-Tallyhour Patch.txt"));
+    ASSERT_FALSE(log.isEmpty());
+    EXPECT_FALSE(log.contains("ERROR")) << log.toStdString();
+    EXPECT_TRUE(
+        sandbox_.read(QStringLiteral("work/Apps/Tallyhour/Ostrelun.dat"))
+            .contains(uninstaller().toUtf8() + ' ' + information("Ostrelun1.dat").toUtf8()));
+    expectProgramUninstalls();
+    EXPECT_FALSE(entryExists(QStringLiteral("Tallyhour Patch 1")));
 }
 
 TEST_F(PatchEndToEndTest, NothingToPatchEndsWith25) {
