@@ -2,6 +2,7 @@
 
 #include "platform/clock.h"
 #include "platform/named_lock.h"
+#include "platform/private_folder.h"
 #include "platform/waiter.h"
 #include "platform/whole_file.h"
 #include "setup/engine/folder_tokens.h"
@@ -175,9 +176,16 @@ QList<CarriedFile> recoverInterruptedUpgrade(InstallSession& session, InstallLog
     const QString folder = upgradeCarryFolder(session.places.stateFolder);
     if (!QFileInfo(folder).isDir())
         return {};
+    if (!isPrivateFolder(folder)) {
+        // Others could have changed what it names: nothing in it is put back, and it stays.
+        log.note(QStringLiteral("ERROR: left from an earlier upgrade, but other users may change "
+                                "it: not put back, left as it is: ") +
+                 folder);
+        return {};
+    }
     const QList<CarriedFile> carried = carriedFiles(folder);
     if (carried.isEmpty()) {
-        // Ended before anything was carried, or not this user's to read: nothing to put back.
+        // Ended before anything was carried: nothing to put back.
         log.note(QStringLiteral("Left from an earlier upgrade, without data: ") + folder);
         removeCarryFolder(folder);
         return {};

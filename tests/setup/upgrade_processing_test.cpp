@@ -298,6 +298,22 @@ TEST_F(UpgradeProcessingTest, AnUninstallerThatCannotBeEndedLeavesTheDataToTheNe
     EXPECT_FALSE(QFileInfo::exists(carry()));
 }
 
+// A carry folder that other users may change is not trusted: nothing it names is put back, and
+// it stays for its owner to look at.
+TEST_F(UpgradeProcessingTest, ACarryFolderOpenToOthersIsLeftAlone) {
+    runner_.unstoppable = true;
+    uninstallerSeconds_ = 5;
+    EXPECT_THROW(prepareUpgrade(session_, record_, log_, wait_), InstallerStop);
+    ASSERT_EQ(carriedFiles(carry()).size(), 2);
+    ASSERT_TRUE(QFile::setPermissions(carry(), QFile::permissions(carry()) |
+                                                   QFileDevice::ReadOther | QFileDevice::ExeOther));
+
+    session_.previousVersion.reset();
+    EXPECT_TRUE(recoverInterruptedUpgrade(session_, log_).isEmpty());
+    EXPECT_EQ(readFile(oldFolder() + QStringLiteral("/log.db")), "<missing>");
+    EXPECT_TRUE(QFileInfo::exists(carry() + QStringLiteral("/upgindex.dat")));
+}
+
 TEST_F(UpgradeProcessingTest, KeepingTheOldVersionCarriesTheDataWithoutRemovingIt) {
     session_.description.program.upgradeLeaveOld = true;
     session_.program.path = folder_.filePath(QStringLiteral("opt/Tallyhour 2"));
