@@ -70,9 +70,11 @@ Question closeQuestion(const InstallSession& session) {
             true};
 }
 
-bool intoOldFolder(const InstallSession& session) {
-    return session.previousVersion && QDir::cleanPath(session.program.path) ==
-                                          QDir::cleanPath(session.previousVersion->folder);
+// An upgrade that removes the old version from the folder it installs into. A patch replaces its
+// program's files by renaming over them, which a running program survives: it goes on.
+bool upgradeIntoOldFolder(const InstallSession& session) {
+    return isUpgrade(session) && QDir::cleanPath(session.program.path) ==
+                                     QDir::cleanPath(session.previousVersion->folder);
 }
 
 [[noreturn]] void stop(InstallSession& session, InstallLog& log, const QString& message) {
@@ -101,7 +103,7 @@ void closeRunningPrograms(InstallSession& session, const QList<CopyEntry>& entri
         return;
     if (!session.ask(closeQuestion(session))) {
         log.note(QStringLiteral("The user chose to leave the programs running"));
-        if (intoOldFolder(session)) {
+        if (upgradeIntoOldFolder(session)) {
             stop(session, log,
                  QStringLiteral("Because of the nature of this upgrade, since you chose not to "
                                 "end the interferring processes, the upgrade cannot continue.  "

@@ -170,6 +170,18 @@ TEST_F(FakeProcessTableTest, ProcessThatCannotBeEndedIsToldAndTheInstallGoesOn) 
     EXPECT_GE(waited, 2 * kProgramEndGrace);
 }
 
+// A patch goes on when the user leaves its program running: it renames the new files over the
+// old ones, which the running program survives.
+TEST_F(FakeProcessTableTest, RefusalLeavesThemRunningForAPatch) {
+    session_.description.program.type = InstallType::Patch;
+    addProcess(kUnendingPid, programFolder() + QStringLiteral("/app"));
+    ui_.answerYes = false;
+    closeRunningPrograms(session_, {}, log_, table());
+    ASSERT_EQ(ui_.questions.size(), 1);
+    EXPECT_TRUE(ui_.questions[0].text.startsWith(session_.text(83)));
+    EXPECT_TRUE(ui_.notices.isEmpty());
+}
+
 TEST_F(FakeProcessTableTest, ProcessThatCannotBeEndedEndsUnattendedRuns) {
     addProcess(kUnendingPid, programFolder() + QStringLiteral("/bin/app"));
     ui_.answerYes = true;
