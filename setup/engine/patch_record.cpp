@@ -5,16 +5,13 @@
 #include "setup/engine/install_log.h"
 #include "setup/engine/install_session.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 namespace {
 
 const QString kIf = QStringLiteral("<IF>");
-
-QString recordFile(const QString& folder) {
-    return folder + QStringLiteral("/ostrelpatch.dat");
-}
 
 QStringList codeList(const QString& text) {
     QStringList codes;
@@ -36,7 +33,7 @@ void addNew(QStringList& added, const QStringList& recorded, const QStringList& 
 } // namespace
 
 QStringList installedPatchCodes(const QString& folder) {
-    QFile file(recordFile(folder));
+    QFile file(patchRecordFile(folder));
     if (!file.open(QIODevice::ReadOnly))
         return {};
     QStringList codes;
@@ -65,13 +62,37 @@ QStringList patchCodesToAdd(const QStringList& recorded, const QString& setInsta
     return added;
 }
 
-std::optional<QString> createdPatchRecord(const InstallSession& session) {
+QString patchRecordFile(const QString& folder) {
+    return folder + QStringLiteral("/ostrelpatch.dat");
+}
+
+std::optional<QString> patchRecordToList(const InstallSession& session) {
     const Miscellaneous& misc = session.description.misc;
-    const QString file = recordFile(session.program.path);
-    if (session.description.program.type != InstallType::Patch || QFileInfo::exists(file) ||
-        patchCodesToAdd({}, misc.setInstalledPatch, misc.setInstalledPatchIfExist).isEmpty())
+    const QString& folder = session.program.path;
+    if (session.description.program.type != InstallType::Patch ||
+        patchCodesToAdd(installedPatchCodes(folder), misc.setInstalledPatch,
+                        misc.setInstalledPatchIfExist)
+            .isEmpty())
         return std::nullopt;
-    return file;
+    return patchRecordFile(folder);
+}
+
+bool otherPatchesInstalled(const QString& patchInformation) {
+    const QFileInfo patch(patchInformation);
+    const QFileInfoList files =
+        patch.dir().entryInfoList({QStringLiteral("Ostrelun*.dat")}, QDir::Files | QDir::Hidden);
+    for (const QFileInfo& file : files) {
+        if (file.isSymLink() || file.fileName() == patch.fileName())
+            continue;
+        QFile information(file.filePath());
+        if (!information.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray& line : information.readAll().split('\n')) {
+            if (line.trimmed().toUpper() == "TYPE:PATCH")
+                return true;
+        }
+    }
+    return false;
 }
 
 void recordInstalledPatch(const InstallSession& session, InstallLog& log) {
@@ -86,7 +107,7 @@ void recordInstalledPatch(const InstallSession& session, InstallLog& log) {
     for (const QString& code : recorded + added)
         text += code.toUtf8() + '\n';
     try {
-        writeFileAtomically(recordFile(folder), text);
+        writeFileAtomically(patchRecordFile(folder), text);
         log.note(QStringLiteral("Installed patch recorded: ") + added.join(QLatin1Char(',')));
     } catch (const Error& error) {
         log.note(QStringLiteral("ERROR: the installed patch could not be recorded: ") +

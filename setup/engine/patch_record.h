@@ -27,10 +27,17 @@ QStringList installedPatchCodes(const QString& folder);
 QStringList patchCodesToAdd(const QStringList& recorded, const QString& setInstalledPatch,
                             const QString& setInstalledPatchIfExist);
 
-// The record file, when this patch is the one that creates it: the patch's uninstall information
-// lists it then, so that the file goes with the patch (and with the patched program, whose
-// uninstall runs the patch's). A later patch only adds to it.
-std::optional<QString> createdPatchRecord(const InstallSession& session);
+// The record file, when this patch records codes in it: the patch's uninstall information lists
+// it then. Every such patch lists it, so that it goes with whichever of them goes last (and with
+// the patched program, whose uninstall runs theirs); see otherPatchesInstalled.
+std::optional<QString> patchRecordToList(const InstallSession& session);
+
+// The record file of a program folder.
+QString patchRecordFile(const QString& folder);
+
+// Whether another patch's uninstall information ("Ostrelun*.dat" of type PATCH, no link) lies
+// beside this patch's: the record file stays for it when this patch is uninstalled.
+bool otherPatchesInstalled(const QString& patchInformation);
 
 // Step 23 of a patch: adds the codes to the program folder's file, replacing it atomically. A
 // file that cannot be written is logged; the patch stays installed.

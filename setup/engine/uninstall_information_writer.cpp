@@ -127,7 +127,7 @@ UninstallInformation uninstallInformation(const InstallSession& session,
         if (file != session.files.uninstaller || uninstallerReplaced)
             information.files << file;
     }
-    if (const std::optional<QString> file = createdPatchRecord(session))
+    if (const std::optional<QString> file = patchRecordToList(session))
         information.files << *file;
     information.createdFolders = record.createdFolders;
     std::stable_sort(information.createdFolders.begin(), information.createdFolders.end(),

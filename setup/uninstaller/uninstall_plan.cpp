@@ -2,6 +2,7 @@
 
 #include "platform/mime_database.h"
 #include "setup/engine/backup_folders.h"
+#include "setup/engine/patch_record.h"
 #include "setup/engine/shell_folders.h"
 #include "setup/engine/shortcut_places.h"
 #include "setup/engine/uninstall_information.h"
@@ -160,6 +161,12 @@ UninstallPlan planUninstall(const UninstallInformation& information, const QStri
                    file);
         }
         plan.files << clean;
+    }
+    // The record of installed patches goes with the folder's last patch.
+    if (patch && otherPatchesInstalled(plan.informationFile)) {
+        const QString record = patchRecordFile(plan.programFolder);
+        plan.files.removeIf(
+            [&record](const QString& file) { return resolvedFile(file) == record; });
     }
     // A backup whose file the information does not list was not made by this install.
     if (plan.restores.size() != replaced.size()) {

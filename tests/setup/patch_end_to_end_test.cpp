@@ -332,6 +332,30 @@ INSTANTIATE_TEST_SUITE_P(Uninstalls, TwoPatchesTest, testing::Bool(),
                              return info.param ? "NewerAloneThenProgram" : "ProgramWithBoth";
                          });
 
+// The record of installed patches stays while any patch that recorded in it is installed, and
+// goes with the last of them.
+TEST_F(PatchEndToEndTest, TheRecordOfPatchesGoesWithTheLastPatch) {
+    installProgram();
+    build(kPatch);
+    ASSERT_EQ(setup({}), 0) << errors_.toStdString();
+    // It touches none of the first one's files.
+    sandbox_.write(QStringLiteral("source/patch/notes.txt"), "notes");
+    build("<PROGRAMINFO>\r\nNAME:Tallyhour Patch\r\nVERSION:2\r\nTYPE:PATCH\r\n"
+          "PATCHTHIS:Tallyhour 1.3\r\n</PROGRAMINFO>\r\n"
+          "<INSTALL>\r\npatch\\notes.txt <TO> <PROGRAMFOLDER>\r\n</INSTALL>\r\n"
+          "<MISCELLANEOUS>\r\nSETINSTALLEDPATCH:TH-P2\r\n</MISCELLANEOUS>\r\n");
+    ASSERT_EQ(setup({}), 0) << errors_.toStdString();
+    EXPECT_EQ(sandbox_.read(QStringLiteral("work/Apps/Tallyhour/ostrelpatch.dat")),
+              "TH-P1\nTH-P2\n");
+
+    // The first patch made the file, but the second one still stands on it.
+    ASSERT_EQ(uninstall({information("Ostrelun1.dat"), QStringLiteral("/AUTO")}), 0)
+        << errors_.toStdString();
+    EXPECT_TRUE(
+        sandbox_.read(QStringLiteral("work/Apps/Tallyhour/ostrelpatch.dat")).contains("TH-P2"));
+    expectProgramUninstalls();
+}
+
 TEST_F(PatchEndToEndTest, ReinstallNeedsClear) {
     installProgram();
     const QString second = path(QStringLiteral("work/Apps/Tallyhour again"));
