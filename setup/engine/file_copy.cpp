@@ -36,6 +36,7 @@ struct StagedCopy {
     QString target;
     qsizetype recorded; // its place in the installed-files list
     bool replaces;      // the target exists: its old content must not be lost in a crash
+    QString backup;     // the saved old content, if any
 };
 
 CopyError installError(const Error& error) {
@@ -55,7 +56,7 @@ qint64 stage(const CopyEntry& entry, bool replaces, InstallRecord& record,
         throw installError(error);
     }
     record.installedFiles << copy;
-    staged.append({copy, entry.target, record.installedFiles.size() - 1, replaces});
+    staged.append({copy, entry.target, record.installedFiles.size() - 1, replaces, {}});
     return copied;
 }
 
@@ -80,11 +81,14 @@ void putInPlace(QList<StagedCopy>& staged, InstallRecord& record) {
     } catch (const Error& error) {
         throw CopyError(std::string("the files cannot be written: ") + error.what());
     }
-    for (const StagedCopy& each : std::as_const(staged)) {
-        if (std::rename(QFile::encodeName(each.copy).constData(),
-                        QFile::encodeName(each.target).constData()) != 0)
-            throw CopyError("the file cannot be replaced: " + each.target.toStdString());
-        record.installedFiles[each.recorded] = each.target;
+    // Only the copies not renamed stay staged: their targets were not replaced.
+    for (qsizetype each = 0; each < staged.size(); ++each) {
+        if (std::rename(QFile::encodeName(staged[each].copy).constData(),
+                        QFile::encodeName(staged[each].target).constData()) != 0) {
+            staged.remove(0, each);
+            throw CopyError("the file cannot be replaced: " + staged[0].target.toStdString());
+        }
+        record.installedFiles[staged[each].recorded] = staged[each].target;
     }
     staged.clear();
 }
@@ -96,17 +100,7 @@ QByteArray indexText(const QList<FileBackup>& backups) {
     return text;
 }
 
-// Saves the file into the backup folder as prefix + number + ".bak" and rewrites the folder's
-// index with every backup made so far.
-void backUp(const QString& target, const QString& folder, const QString& prefix,
-            QList<FileBackup>& backups) {
-    if (!QDir().mkpath(folder))
-        throw CopyError("the backup folder cannot be created: " + folder.toStdString());
-    const QString copy = folder + QStringLiteral("/%1%2.bak").arg(prefix).arg(backups.size() + 1);
-    QFile::remove(copy);
-    if (!QFile::copy(target, copy))
-        throw CopyError("the file to replace cannot be saved: " + target.toStdString());
-    backups.append({target, copy});
+void writeIndex(const QString& folder, const QList<FileBackup>& backups) {
     const QString index = folder + QStringLiteral("/ovindex.dat");
     try {
         writeFileAtomically(index, indexText(backups));
@@ -114,6 +108,63 @@ void backUp(const QString& target, const QString& folder, const QString& prefix,
         throw CopyError(std::string("the backup index cannot be written: ") + error.what());
     }
     QFile::setPermissions(index, kReadOnly);
+}
+
+// Takes a backup whose file was not replaced out again, so that the record lists only replaced
+// files: a rollback or uninstall would otherwise "restore" a file that never changed. A folder
+// left empty goes. When the index cannot be rewritten, the backup stays as it is listed.
+void dropBackup(const QString& copy, QList<FileBackup>& backups) {
+    QList<FileBackup> kept;
+    for (const FileBackup& backup : std::as_const(backups)) {
+        if (backup.copy != copy)
+            kept << backup;
+    }
+    if (copy.isEmpty() || kept.size() == backups.size())
+        return;
+    const QString folder = folderOf(copy);
+    if (kept.isEmpty()) {
+        QFile::remove(folder + QStringLiteral("/ovindex.dat"));
+    } else {
+        try {
+            writeIndex(folder, kept);
+        } catch (const CopyError&) {
+            return;
+        }
+    }
+    backups = kept;
+    QFile::remove(copy);
+    QDir().rmdir(folder);
+}
+
+void dropBackups(const QString& copy, InstallRecord& record) {
+    dropBackup(copy, record.overwriteBackups);
+    dropBackup(copy, record.systemFileBackups);
+}
+
+// Saves the file into the backup folder as prefix + number + ".bak" and rewrites the folder's
+// index with every backup made so far. Returns the copy. A folder made for a backup that failed
+// goes again.
+QString backUp(const QString& target, const QString& folder, const QString& prefix,
+               QList<FileBackup>& backups) {
+    const bool existed = QFileInfo(folder).isDir();
+    if (!QDir().mkpath(folder))
+        throw CopyError("the backup folder cannot be created: " + folder.toStdString());
+    const QString copy = folder + QStringLiteral("/%1%2.bak").arg(prefix).arg(backups.size() + 1);
+    QFile::remove(copy);
+    if (!QFile::copy(target, copy)) {
+        QFile::remove(copy);
+        if (!existed)
+            QDir().rmdir(folder);
+        throw CopyError("the file to replace cannot be saved: " + target.toStdString());
+    }
+    backups.append({target, copy});
+    try {
+        writeIndex(folder, backups);
+    } catch (const CopyError&) {
+        dropBackup(copy, backups);
+        throw;
+    }
+    return copy;
 }
 
 enum class VersionOrder { SourceNewer, TargetAsNew, Unknown };
@@ -252,13 +303,21 @@ void replaceEntry(const CopyEntry& entry, CopyRun& run) {
     }
     // A file in the program folder that a patch replaces is the patched program's own: a failed
     // patch or its uninstall puts it back.
+    QString backup;
     if (entry.systemFile)
-        backUp(entry.target, destination.backups.systemFiles, QStringLiteral("sf"),
-               run.record.systemFileBackups);
+        backup = backUp(entry.target, destination.backups.systemFiles, QStringLiteral("sf"),
+                        run.record.systemFileBackups);
     else if (outside || destination.patch)
-        backUp(entry.target, destination.backups.overwrite, QStringLiteral("ov"),
-               run.record.overwriteBackups);
-    const qint64 copied = stage(entry, true, run.record, run.staged);
+        backup = backUp(entry.target, destination.backups.overwrite, QStringLiteral("ov"),
+                        run.record.overwriteBackups);
+    qint64 copied = 0;
+    try {
+        copied = stage(entry, true, run.record, run.staged);
+    } catch (const CopyError&) {
+        dropBackups(backup, run.record);
+        throw;
+    }
+    run.staged.last().backup = backup;
     // The program's executable stays executable, a private file private.
     if (entry.systemFile || destination.patch)
         QFile::setPermissions(run.staged.last().copy, QFile::permissions(entry.target));
@@ -314,18 +373,25 @@ QStringList copyFiles(const QList<CopyEntry>& entries, const CopyDestination& de
     CopyRun run{destination, record, log, tellCorrupted, {}, {}, {}};
     QSet<QString> stagedTargets;
     int done = 0;
-    for (const CopyEntry& entry : entries) {
-        // A later line that copies to the same target again finds the earlier copy in place.
-        if (stagedTargets.contains(entry.target)) {
-            putInPlace(run.staged, record);
-            stagedTargets.clear();
+    // Whatever ends the copying, the staged copies' targets were not replaced.
+    try {
+        for (const CopyEntry& entry : entries) {
+            // A later line that copies to the same target again finds the earlier copy in place.
+            if (stagedTargets.contains(entry.target)) {
+                putInPlace(run.staged, record);
+                stagedTargets.clear();
+            }
+            const qsizetype before = run.staged.size();
+            copyEntry(entry, run);
+            if (run.staged.size() > before)
+                stagedTargets.insert(entry.target);
+            copied(++done);
         }
-        const qsizetype before = run.staged.size();
-        copyEntry(entry, run);
-        if (run.staged.size() > before)
-            stagedTargets.insert(entry.target);
-        copied(++done);
+        putInPlace(run.staged, record);
+    } catch (...) {
+        for (auto each = run.staged.crbegin(); each != run.staged.crend(); ++each)
+            dropBackups(each->backup, record);
+        throw;
     }
-    putInPlace(run.staged, record);
     return run.keptUnversioned;
 }
