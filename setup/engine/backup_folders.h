@@ -28,3 +28,11 @@ struct FileBackup;
 // Deletes the backups, their folder's index and the folder once empty: the files they saved will
 // never be put back (a patch that cannot be removed, once it is applied).
 void discardBackups(const QList<FileBackup>& backups);
+
+// The replaced files and their backups that the folder's index "ovindex.dat" lists (a backup's
+// name, a tab, the replaced file's path); names that could lead out of the folder are skipped.
+// Empty when there is no index.
+QList<FileBackup> backupIndex(const QString& folder);
+
+// Writes the folder's index of the backups atomically, read-only. Throws InOutError.
+void writeBackupIndex(const QString& folder, const QList<FileBackup>& backups);

@@ -69,12 +69,13 @@ QString patchRecordFile(const QString& folder) {
 std::optional<QString> patchRecordToList(const InstallSession& session) {
     const Miscellaneous& misc = session.description.misc;
     const QString& folder = session.program.path;
-    if (session.description.program.type != InstallType::Patch ||
-        patchCodesToAdd(installedPatchCodes(folder), misc.setInstalledPatch,
-                        misc.setInstalledPatchIfExist)
-            .isEmpty())
+    if (session.description.program.type != InstallType::Patch)
         return std::nullopt;
-    return patchRecordFile(folder);
+    const QString file = patchRecordFile(folder);
+    if (!QFileInfo::exists(file) &&
+        patchCodesToAdd({}, misc.setInstalledPatch, misc.setInstalledPatchIfExist).isEmpty())
+        return std::nullopt;
+    return file;
 }
 
 bool otherPatchesInstalled(const QString& patchInformation) {

@@ -27,9 +27,10 @@ QStringList installedPatchCodes(const QString& folder);
 QStringList patchCodesToAdd(const QStringList& recorded, const QString& setInstalledPatch,
                             const QString& setInstalledPatchIfExist);
 
-// The record file, when this patch records codes in it: the patch's uninstall information lists
-// it then. Every such patch lists it, so that it goes with whichever of them goes last (and with
-// the patched program, whose uninstall runs theirs); see otherPatchesInstalled.
+// The record file, when it exists or this patch records codes in it: the patch's uninstall
+// information lists it then. Every patch of the folder lists it, so that it goes with whichever
+// of them goes last (and with the patched program, whose uninstall runs theirs); see
+// otherPatchesInstalled.
 std::optional<QString> patchRecordToList(const InstallSession& session);
 
 // The record file of a program folder.

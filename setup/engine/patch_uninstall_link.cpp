@@ -66,15 +66,37 @@ QString resolvedPath(const QString& path) {
     return folder.isEmpty() ? file.filePath() : folder + QLatin1Char('/') + file.fileName();
 }
 
-bool runsPatchUninstall(const QByteArray& line, const QString& patchInformation) {
+// The information file of the patch whose uninstall the line runs; empty for any other line.
+QString patchRunBy(const QByteArray& line) {
     const QStringList parts = QProcess::splitCommand(QString::fromUtf8(line.trimmed()));
-    return parts.size() == 3 &&
-           parts[2].compare(QLatin1String("/AUTO"), Qt::CaseInsensitive) == 0 &&
-           QDir::isAbsolutePath(parts[1]) &&
-           resolvedPath(parts[1]) == resolvedPath(patchInformation);
+    if (parts.size() != 3 || parts[2].compare(QLatin1String("/AUTO"), Qt::CaseInsensitive) != 0 ||
+        !QDir::isAbsolutePath(parts[1]))
+        return {};
+    return parts[1];
+}
+
+bool runsPatchUninstall(const QByteArray& line, const QString& patchInformation) {
+    const QString patch = patchRunBy(line);
+    return !patch.isEmpty() && resolvedPath(patch) == resolvedPath(patchInformation);
 }
 
 } // namespace
+
+QStringList linkedPatches(const QByteArray& information) {
+    const qsizetype open = findLine(information, "<RUNPROGRAMS>", false);
+    if (open < 0)
+        return {};
+    const qsizetype close = findLine(information, "</RUNPROGRAMS>", false, open);
+    QStringList patches;
+    for (qsizetype start = information.indexOf('\n', open) + 1; close >= 0 && start < close;) {
+        const qsizetype next = information.indexOf('\n', start) + 1;
+        const QString patch = patchRunBy(information.mid(start, next - start));
+        if (!patch.isEmpty())
+            patches << resolvedPath(patch);
+        start = next;
+    }
+    return patches;
+}
 
 QByteArray withoutPatchLines(const QByteArray& information, const QString& patchInformation) {
     QByteArray text = information;

@@ -21,6 +21,10 @@ QByteArray withRunProgramLine(const QByteArray& information, const QByteArray& l
 // after it, as withRunProgramLine added it. Every other byte stays as it was.
 QByteArray withoutPatchLines(const QByteArray& information, const QString& patchInformation);
 
+// The patch information files whose uninstall the lines of the <RUNPROGRAMS> part run, in the
+// order of the lines: the newest patch first.
+QStringList linkedPatches(const QByteArray& information);
+
 // Step 13 of a patch: uninstalling the patched program also uninstalls the patch, through a line
 // in its information file that runs the patch's uninstaller with the patch's information file and
 // " /AUTO". The changed copy is written beside the file as "untemp.dat", given the original's

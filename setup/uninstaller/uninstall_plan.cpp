@@ -51,25 +51,6 @@ QString resolvedFile(const QString& file) {
                             : target;
 }
 
-// The replaced files and their backups from the index: "ov<n>.bak", a tab, the file's path.
-QList<FileBackup> backups(const QString& folder) {
-    QFile index(folder + QStringLiteral("/ovindex.dat"));
-    if (!index.open(QIODevice::ReadOnly))
-        return {};
-    QList<FileBackup> found;
-    for (const QByteArray& line : index.readAll().split('\n')) {
-        const qsizetype tab = line.indexOf('\t');
-        if (tab <= 0)
-            continue;
-        const QString name = QString::fromUtf8(line.left(tab));
-        if (name.contains(QLatin1Char('/')) || name.startsWith(QLatin1Char('.')))
-            continue;
-        found.append({QDir::cleanPath(QString::fromUtf8(line.mid(tab + 1))),
-                      folder + QLatin1Char('/') + name});
-    }
-    return found;
-}
-
 [[noreturn]] void refuse(const QString& reason, const QString& path) {
     throw UnsafeUninstallError((reason + QStringLiteral(": ") + path).toStdString());
 }
@@ -127,7 +108,7 @@ UninstallPlan planUninstall(const UninstallInformation& information, const QStri
     if (information.systemFileBackups > 0)
         plan.backupFolders << backupFolders.systemFiles;
     for (const QString& folder : std::as_const(plan.backupFolders))
-        replaced += backups(folder);
+        replaced += backupIndex(folder);
     const QString sharedLibraries = QDir::cleanPath(systemFolder());
     QSet<QString> listed;
     for (const QString& file : information.files) {

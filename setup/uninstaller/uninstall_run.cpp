@@ -25,6 +25,7 @@
 #include "setup/engine/string_table.h"
 #include "setup/engine/uninstall_entry.h"
 #include "setup/engine/uninstall_information.h"
+#include "setup/uninstaller/newer_patches.h"
 #include "setup/uninstaller/uninstall_plan.h"
 #include "setup/uninstaller/uninstaller_texts.h"
 
@@ -297,6 +298,7 @@ UninstallOutcome runUninstall(const UninstallRequest& request, UninstallContext&
     if (!request.automatic && !messages.ask(messages.text(UninstallText::Question).arg(title)))
         return {UninstallExit::Declined, {}};
 
+    const bool patch = information.type.compare(QLatin1String("PATCH"), Qt::CaseInsensitive) == 0;
     QStringList failed = runPrograms(information.runPrograms, plan.programFolder, lock);
     applyTasks(information, context.environment, messages);
     restoreRights(information.changedRights, context.registry, messages);
@@ -309,9 +311,11 @@ UninstallOutcome runUninstall(const UninstallRequest& request, UninstallContext&
         messages.tell(
             messages.text(UninstallText::RegistryUnchanged).arg(QString::fromUtf8(error.what())));
     }
+    if (patch)
+        failed << handOverToNewerPatches(plan, newerPatches(plan.informationFile));
     failed << changeFiles(plan, context.environment, context.registry);
     // Also when run through that very line: the program's uninstaller has read its file already.
-    if (information.type.compare(QLatin1String("PATCH"), Qt::CaseInsensitive) == 0)
+    if (patch)
         failed << takeOutPatchLines(plan.informationFile);
     if (!failed.isEmpty()) {
         messages.tell(messages.text(UninstallText::PartlyRemoved) + QLatin1Char('\n') +

@@ -293,11 +293,25 @@ TEST_F(PatchEndToEndTest, APatchWithoutUninstallKeepsNoBackups) {
     expectProgramUninstalls();
 }
 
-// Two patches: the program's uninstall takes the newer one back first; the newer one uninstalled
-// alone leaves the older one's files.
-class TwoPatchesTest : public PatchEndToEndTest, public testing::WithParamInterface<bool> {};
+// Two patches that replace the same files: the program's uninstall takes the newer one back
+// first; either one uninstalled alone leaves the other's files as that one left them.
+enum class TwoPatchesUninstall { ProgramWithBoth, NewerAloneThenProgram, OlderAloneThenNewer };
 
-TEST_P(TwoPatchesTest, GoBackNewestFirst) {
+class TwoPatchesTest : public PatchEndToEndTest,
+                       public testing::WithParamInterface<TwoPatchesUninstall> {
+protected:
+    void uninstallAlone(const QString& patch) {
+        ASSERT_EQ(uninstall({information(patch), QStringLiteral("/AUTO")}), 0)
+            << errors_.toStdString();
+        EXPECT_FALSE(sandbox_.read(QStringLiteral("work/Apps/Tallyhour/Ostrelun.dat"))
+                         .contains(information(patch).toUtf8()));
+    }
+    QByteArray installed(const QString& name) const {
+        return sandbox_.read(QStringLiteral("work/Apps/Tallyhour/") + name);
+    }
+};
+
+TEST_P(TwoPatchesTest, GoBackInTurn) {
     installProgram();
     build(kPatch);
     ASSERT_EQ(setup({}), 0) << errors_.toStdString();
@@ -305,31 +319,51 @@ TEST_P(TwoPatchesTest, GoBackNewestFirst) {
     sandbox_.write(QStringLiteral("source/patch/report.lng"), "report texts 2");
     build(kSecondPatch);
     ASSERT_EQ(setup({}), 0) << errors_.toStdString();
-    EXPECT_EQ(sandbox_.read(QStringLiteral("work/Apps/Tallyhour/tallyhour")),
-              "program 1.3 patched twice");
-    const QByteArray lines = sandbox_.read(QStringLiteral("work/Apps/Tallyhour/Ostrelun.dat"));
+    EXPECT_EQ(installed(QStringLiteral("tallyhour")), "program 1.3 patched twice");
+    const QByteArray lines = installed(QStringLiteral("Ostrelun.dat"));
     EXPECT_LT(lines.indexOf(information("Ostrelun2.dat").toUtf8()),
               lines.indexOf(information("Ostrelun1.dat").toUtf8()));
 
-    if (GetParam()) {
-        ASSERT_EQ(uninstall({information("Ostrelun2.dat"), QStringLiteral("/AUTO")}), 0)
-            << errors_.toStdString();
-        EXPECT_EQ(sandbox_.read(QStringLiteral("work/Apps/Tallyhour/tallyhour")),
-                  "program 1.3 patched");
-        EXPECT_EQ(sandbox_.read(QStringLiteral("work/Apps/Tallyhour/report.lng")), "report texts");
-        EXPECT_FALSE(sandbox_.read(QStringLiteral("work/Apps/Tallyhour/Ostrelun.dat"))
-                         .contains(information("Ostrelun2.dat").toUtf8()));
+    switch (GetParam()) {
+    case TwoPatchesUninstall::ProgramWithBoth:
+        break;
+    case TwoPatchesUninstall::NewerAloneThenProgram:
+        uninstallAlone(QStringLiteral("Ostrelun2.dat"));
+        EXPECT_EQ(installed(QStringLiteral("tallyhour")), "program 1.3 patched");
+        EXPECT_EQ(installed(QStringLiteral("report.lng")), "report texts");
         EXPECT_FALSE(entryExists(QStringLiteral("Tallyhour Patch 2")));
         EXPECT_TRUE(entryExists(QStringLiteral("Tallyhour Patch 1")));
+        break;
+    case TwoPatchesUninstall::OlderAloneThenNewer:
+        // The newer patch's files stay; it now saves what the older one had replaced.
+        uninstallAlone(QStringLiteral("Ostrelun1.dat"));
+        EXPECT_EQ(installed(QStringLiteral("tallyhour")), "program 1.3 patched twice");
+        EXPECT_EQ(installed(QStringLiteral("report.lng")), "report texts 2");
+        EXPECT_FALSE(entryExists(QStringLiteral("Tallyhour Patch 1")));
+        uninstallAlone(QStringLiteral("Ostrelun2.dat"));
+        expectOriginalProgram();
+        EXPECT_EQ(installed(QStringLiteral("report.lng")), "<missing>");
+        break;
     }
     expectProgramUninstalls();
     EXPECT_FALSE(entryExists(QStringLiteral("Tallyhour Patch 1")));
     EXPECT_FALSE(entryExists(QStringLiteral("Tallyhour Patch 2")));
 }
 
-INSTANTIATE_TEST_SUITE_P(Uninstalls, TwoPatchesTest, testing::Bool(),
-                         [](const testing::TestParamInfo<bool>& info) {
-                             return info.param ? "NewerAloneThenProgram" : "ProgramWithBoth";
+INSTANTIATE_TEST_SUITE_P(Uninstalls, TwoPatchesTest,
+                         testing::Values(TwoPatchesUninstall::ProgramWithBoth,
+                                         TwoPatchesUninstall::NewerAloneThenProgram,
+                                         TwoPatchesUninstall::OlderAloneThenNewer),
+                         [](const testing::TestParamInfo<TwoPatchesUninstall>& info) {
+                             switch (info.param) {
+                             case TwoPatchesUninstall::ProgramWithBoth:
+                                 return "ProgramWithBoth";
+                             case TwoPatchesUninstall::NewerAloneThenProgram:
+                                 return "NewerAloneThenProgram";
+                             case TwoPatchesUninstall::OlderAloneThenNewer:
+                                 return "OlderAloneThenNewer";
+                             }
+                             return "";
                          });
 
 // The record of installed patches stays while any patch that recorded in it is installed, and
