@@ -1,6 +1,5 @@
 #include "setup/engine/file_copy.h"
 
-#include "platform/atomic_file.h"
 #include "platform/file_staging.h"
 #include "platform/version_info.h"
 #include "setup/engine/install_log.h"
@@ -17,8 +16,6 @@
 #include <optional>
 
 namespace {
-
-constexpr auto kReadOnly = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
 
 bool isInside(const QString& path, const QString& folder) {
     return path.size() > folder.size() && path[folder.size()] == u'/' && path.startsWith(folder);
@@ -93,21 +90,12 @@ void putInPlace(QList<StagedCopy>& staged, InstallRecord& record) {
     staged.clear();
 }
 
-QByteArray indexText(const QList<FileBackup>& backups) {
-    QByteArray text;
-    for (const FileBackup& backup : backups)
-        text += QFileInfo(backup.copy).fileName().toUtf8() + '\t' + backup.original.toUtf8() + '\n';
-    return text;
-}
-
 void writeIndex(const QString& folder, const QList<FileBackup>& backups) {
-    const QString index = folder + QStringLiteral("/ovindex.dat");
     try {
-        writeFileAtomically(index, indexText(backups));
+        writeBackupIndex(folder, backups);
     } catch (const Error& error) {
         throw CopyError(std::string("the backup index cannot be written: ") + error.what());
     }
-    QFile::setPermissions(index, kReadOnly);
 }
 
 // Takes a backup whose file was not replaced out again, so that the record lists only replaced
