@@ -3,8 +3,11 @@
 #include "platform/running_processes.h"
 #include "platform/waiter.h"
 
+#include <QProcess>
+
 #include <cerrno>
 #include <csignal>
+#include <unistd.h>
 
 namespace {
 
@@ -55,4 +58,8 @@ bool endProcessGroup(const ProcessTable& table, qint64 group, Waiter& waiter,
         return false;
     return end(
         -group, [&table, group] { return table.groupHasEnded(group); }, waiter, grace);
+}
+
+void leadOwnProcessGroup(QProcess& process) {
+    process.setChildProcessModifier([] { ::setpgid(0, 0); });
 }

@@ -6,6 +6,8 @@
 
 #include <QDir>
 
+#include <unistd.h>
+
 namespace {
 
 const QString kUnderHome = QStringLiteral(".local/state");
@@ -24,4 +26,8 @@ QString stateFolder(unsigned uid, const QProcessEnvironment& environment) {
         return {};
     const QString home = uid == 0 ? underSystemRoot(account->home) : account->home;
     return QDir::cleanPath(home + QLatin1Char('/') + kUnderHome);
+}
+
+QString stateFolder(const QProcessEnvironment& environment) {
+    return stateFolder(::geteuid(), environment);
 }

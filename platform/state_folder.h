@@ -14,3 +14,6 @@
 // ".local/state" in the home the password database names. Empty when the account is unknown and
 // nothing else names a folder.
 QString stateFolder(unsigned uid, const QProcessEnvironment& environment);
+
+// The state folder of this process's user.
+QString stateFolder(const QProcessEnvironment& environment);

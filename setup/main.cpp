@@ -20,8 +20,6 @@
 #include <QFileInfo>
 #include <QProcessEnvironment>
 
-#include <unistd.h>
-
 #include <vector>
 
 int main(int argc, char* argv[]) {
@@ -54,7 +52,7 @@ int main(int argc, char* argv[]) {
     InstallSession session(strings, registry, restart,
                            {commandLine.sourceFolder, temporaryFolder(environment), programFile,
                             programFilesFolder(InstallScope::Machine, environment), false,
-                            stateFolder(::geteuid(), environment)},
+                            stateFolder(environment)},
                            gui.available() ? &windows : nullptr);
     session.mode = {switches.uiMode(), switches};
     session.language.system =

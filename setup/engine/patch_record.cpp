@@ -4,8 +4,8 @@
 #include "platform/error.h"
 #include "setup/engine/install_log.h"
 #include "setup/engine/install_session.h"
+#include "setup/engine/uninstall_information.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -79,13 +79,8 @@ std::optional<QString> patchRecordToList(const InstallSession& session) {
 }
 
 bool otherPatchesInstalled(const QString& patchInformation) {
-    const QFileInfo patch(patchInformation);
-    const QFileInfoList files =
-        patch.dir().entryInfoList({QStringLiteral("Ostrelun*.dat")}, QDir::Files | QDir::Hidden);
-    for (const QFileInfo& file : files) {
-        if (file.isSymLink() || file.fileName() == patch.fileName())
-            continue;
-        QFile information(file.filePath());
+    for (const QString& file : otherInformationFiles(patchInformation)) {
+        QFile information(file);
         if (!information.open(QIODevice::ReadOnly))
             continue;
         for (const QByteArray& line : information.readAll().split('\n')) {

@@ -2,12 +2,14 @@
 
 #include "platform/atomic_file.h"
 #include "platform/error.h"
+#include "platform/whole_file.h"
 #include "setup/engine/install_log.h"
 #include "setup/engine/install_record.h"
 #include "setup/engine/install_session.h"
 #include "setup/engine/installer_stop.h"
 #include "setup/engine/rollback.h"
 #include "setup/engine/uninstall_entry.h"
+#include "setup/engine/uninstall_information.h"
 
 #include <QDir>
 #include <QFile>
@@ -197,25 +199,16 @@ void unlinkPatchUninstall(const InstallRecord& record, InstallLog& log) {
 }
 
 QStringList takeOutPatchLines(const QString& patchInformation) {
-    const QFileInfo patch(patchInformation);
+    const QString patch = QFileInfo(patchInformation).absoluteFilePath();
     QStringList failed;
-    const QFileInfoList files =
-        patch.dir().entryInfoList({QStringLiteral("Ostrelun*.dat")}, QDir::Files | QDir::Hidden);
-    for (const QFileInfo& file : files) {
-        // A link may lead anywhere: only the folder's own files are changed.
-        if (file.isSymLink() || file.fileName() == patch.fileName())
-            continue;
+    for (const QString& file : otherInformationFiles(patchInformation)) {
         try {
-            QFile information(file.filePath());
-            if (!information.open(QIODevice::ReadOnly))
-                throw InOutError("cannot read it: " + information.errorString().toStdString());
-            const QByteArray before = information.readAll();
-            information.close();
-            const QByteArray after = withoutPatchLines(before, patch.absoluteFilePath());
+            const QByteArray before = readWholeFile(file);
+            const QByteArray after = withoutPatchLines(before, patch);
             if (after != before)
-                replaceKeepingMode(file.filePath(), after);
+                replaceKeepingMode(file, after);
         } catch (const Error& error) {
-            failed << file.filePath() + QStringLiteral(": ") + QString::fromUtf8(error.what());
+            failed << file + QStringLiteral(": ") + QString::fromUtf8(error.what());
         }
     }
     return failed;

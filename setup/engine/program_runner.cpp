@@ -8,8 +8,6 @@
 #include <QDir>
 #include <QProcess>
 
-#include <unistd.h>
-
 namespace {
 
 constexpr std::chrono::milliseconds kPoll(100);
@@ -38,8 +36,8 @@ LimitedRun ProcessRunner::runWithin(const QString& program, const QStringList& a
     process.setArguments(arguments);
     process.setWorkingDirectory(workingFolder);
     process.setProcessChannelMode(QProcess::ForwardedChannels);
-    // The leader of a group of its own: at the limit, what it started ends with it.
-    process.setChildProcessModifier([] { ::setpgid(0, 0); });
+    // At the limit, what it started ends with it.
+    leadOwnProcessGroup(process);
     process.start();
     if (!process.waitForStarted())
         return {};

@@ -2,6 +2,7 @@
 
 #include "setup/engine/backup_folders.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QMap>
 
@@ -326,4 +327,15 @@ QString uninstallInformationPath(const QString& programFolder) {
     for (int number = 1; taken(path); ++number)
         path = programFolder + QStringLiteral("/Ostrelun%1.dat").arg(number);
     return path;
+}
+
+QStringList otherInformationFiles(const QString& information) {
+    const QFileInfo own(information);
+    QStringList others;
+    for (const QFileInfo& file :
+         own.dir().entryInfoList({QStringLiteral("Ostrelun*.dat")}, QDir::Files | QDir::Hidden)) {
+        if (!file.isSymLink() && file.fileName() != own.fileName())
+            others << file.filePath();
+    }
+    return others;
 }

@@ -69,6 +69,9 @@ struct UninstallInformation {
     // <REMOVEPROGRAMFOLDERS>: the program folder levels this run created, in the order
     // remembered; written only when there are any.
     QStringList removeProgramFolders;
+
+    // The information of a patch, which shares its program's folder and uninstaller.
+    bool isPatch() const { return type.compare(QLatin1String("PATCH"), Qt::CaseInsensitive) == 0; }
 };
 
 QByteArray uninstallInformationText(const UninstallInformation& information);
@@ -81,3 +84,8 @@ UninstallInformation parseUninstallInformation(const QByteArray& text);
 // "Ostrelun.dat", else "Ostrelun1.dat", "Ostrelun2.dat", ...: the first name not in use in the
 // folder, neither by a file nor by the backup folders of a patch (backup_folders.h).
 QString uninstallInformationPath(const QString& programFolder);
+
+// The other uninstall information files ("Ostrelun*.dat") in the folder of `information`: the
+// patched program's beside a patch's, and other patches'. Links are left out: they may lead
+// anywhere.
+QStringList otherInformationFiles(const QString& information);

@@ -5,9 +5,9 @@
 #include "platform/whole_file.h"
 #include "setup/engine/backup_folders.h"
 #include "setup/engine/patch_uninstall_link.h"
+#include "setup/engine/uninstall_information.h"
 #include "setup/uninstaller/uninstall_plan.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -33,16 +33,11 @@ std::pair<NewerBackups*, qsizetype> newerBackupOf(QList<NewerBackups>& newer, co
 } // namespace
 
 QStringList newerPatches(const QString& patchInformation) {
-    const QFileInfo patch(patchInformation);
-    const QString own = patch.canonicalFilePath();
-    const QFileInfoList files =
-        patch.dir().entryInfoList({QStringLiteral("Ostrelun*.dat")}, QDir::Files | QDir::Hidden);
-    for (const QFileInfo& file : files) {
-        if (file.isSymLink() || file.fileName() == patch.fileName())
-            continue;
+    const QString own = QFileInfo(patchInformation).canonicalFilePath();
+    for (const QString& file : otherInformationFiles(patchInformation)) {
         QStringList linked;
         try {
-            linked = linkedPatches(readWholeFile(file.filePath()));
+            linked = linkedPatches(readWholeFile(file));
         } catch (const Error&) {
             continue;
         }

@@ -100,7 +100,7 @@ UninstallPlan planUninstall(const UninstallInformation& information, const QStri
     }
 
     QList<FileBackup> replaced;
-    const bool patch = information.type.compare(QLatin1String("PATCH"), Qt::CaseInsensitive) == 0;
+    const bool patch = information.isPatch();
     const BackupFolders backupFolders =
         patch ? patchBackupFolders(plan.informationFile) : installBackupFolders(plan.programFolder);
     if (information.overwriteBackups > 0)

@@ -298,7 +298,7 @@ UninstallOutcome runUninstall(const UninstallRequest& request, UninstallContext&
     if (!request.automatic && !messages.ask(messages.text(UninstallText::Question).arg(title)))
         return {UninstallExit::Declined, {}};
 
-    const bool patch = information.type.compare(QLatin1String("PATCH"), Qt::CaseInsensitive) == 0;
+    const bool patch = information.isPatch();
     QStringList failed = runPrograms(information.runPrograms, plan.programFolder, lock);
     applyTasks(information, context.environment, messages);
     restoreRights(information.changedRights, context.registry, messages);
